@@ -1,0 +1,254 @@
+// The allocator and the node constructors.
+#include "core/heap/Allocator.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/Interp.h"
+#include "core/errors/Fatal.h"
+#include "core/heap/Collector.h"
+
+namespace kestrawn::core {
+
+namespace {
+
+std::uint32_t FreeBytes(const Heap& h, Node region) {
+  const RegionHeader* r = h.Region(region);
+  return std::uint32_t{r->capacity} - r->used;
+}
+
+bool Permanent(const Heap& h, Node region) { return (h.Region(region)->flags & kPermanentRegion) != 0; }
+
+// Opens a new head in front of `head`; answers whether it was made.
+bool OpenHead(Interp& L, Node& chain) {
+  Heap& h = L.heap;
+  Node head = chain;
+  const RegionHeader* r = h.Region(head);
+  Node fresh = h.CreateRegion(h.maxRegion, r->flags, static_cast<std::uint16_t>(r->number + 1), 0, kNil, head);
+  if (fresh == kNil) return false;
+  chain = fresh;
+  if (!Permanent(h, head)) {
+    h.Region(head)->generation = 1;
+    ScheduleRegion(L, head);
+  }
+  return true;
+}
+
+}  // namespace
+
+Node CleanIfNeeded(Interp& L, std::uint32_t size, Node& chain) {
+  Heap& h = L.heap;
+  h.allocationClock += size;
+  if (h.torture && &chain == &h.young) CollectRegion(L, h.young, false, h.collectThreshold);
+
+  if (FreeBytes(h, chain) < size) {
+    Node head = chain;
+    if (!Permanent(h, head)) {
+      CollectRegion(L, chain, false, h.collectThreshold);
+      head = chain;
+    }
+    const RegionHeader* r = h.Region(head);
+    bool keep = FreeBytes(h, head) >= size && r->used <= r->capacity - r->capacity / 5 &&
+                (r->generation <= 20 || r->used <= h.collectThreshold);
+    if (!keep && !OpenHead(L, chain) && FreeBytes(h, chain) < size) {
+      BigClean(L);
+      // The collection replaced the head region: the new region is made in
+      // front of the head as it now stands.
+      OpenHead(L, chain);
+    }
+  } else if (h.scheduleHead != kNil && h.Region(h.scheduleHead)->deadline <= h.allocationClock) {
+    Node due = h.scheduleHead;
+    UnscheduleRegion(L, due);
+    CollectRegion(L, due, true, h.collectThreshold);
+    if (due != kNil && due != h.young && h.Region(due)->deadline == kNeverDue) ScheduleRegion(L, due);
+  }
+
+  if (FreeBytes(h, chain) < size) {
+    if (L.catchDepth == 0) FatalError(L, 1024);
+    L.errors.code = 9;
+    ResumeAtCatchFrame(L);
+  }
+  RegionHeader* r = h.Region(chain);
+  Node n = Heap::AreaOf(chain) + r->used;
+  r->used = static_cast<std::uint16_t>(r->used + size);
+  return n;
+}
+
+Node Cons(Interp& L, Node first, Node rest, std::uint8_t layout) {
+  Rooted roots(L, first, rest);
+  Node n = CleanIfNeeded(L, sizeof(ListNode), L.heap.young);
+  auto* l = At<ListNode>(L, n);
+  l->tag = Tag::List;
+  l->layout = layout;
+  l->first = first;
+  l->rest = rest;
+  return n;
+}
+
+Node NewWord(Interp& L, std::uint8_t subtype, std::uint16_t length) {
+  std::uint16_t capacity = length < 4 ? 4 : length;
+  Node n = CleanIfNeeded(L, sizeof(WordNode) + capacity, L.heap.young);
+  auto* w = At<WordNode>(L, n);
+  w->tag = Tag::Word;
+  w->subtype = subtype;
+  w->capacity = capacity;
+  w->length = length;
+  return n;
+}
+
+Node NewPrefixedWord(Interp& L, std::uint8_t prefix, std::uint16_t writtenLength, Node ref) {
+  Rooted roots(L, ref);
+  Node n = CleanIfNeeded(L, sizeof(PrefixedWord), L.heap.young);
+  auto* p = At<PrefixedWord>(L, n);
+  p->tag = Tag::Prefixed;
+  p->prefix = prefix;
+  p->writtenLength = writtenLength;
+  p->ref = ref;
+  return n;
+}
+
+Node NewWordRecord(Interp& L) {
+  Node n = CleanIfNeeded(L, sizeof(WordRecord), L.heap.permanent);
+  std::memset(At<WordRecord>(L, n), 0, sizeof(WordRecord));
+  At<WordRecord>(L, n)->tag = Tag::Record;
+  return n;
+}
+
+Node NewSavedBinding(Interp& L, std::uint8_t savedFlags, Node record, Node savedValue, Node next) {
+  Rooted roots(L, record, savedValue, next);
+  Node n = CleanIfNeeded(L, sizeof(SavedBinding), L.heap.young);
+  auto* b = At<SavedBinding>(L, n);
+  b->tag = Tag::Binding;
+  b->pending = 0;
+  b->savedFlags = savedFlags;
+  b->record = record;
+  b->savedValue = savedValue;
+  b->next = next;
+  return n;
+}
+
+Node NewTurtle(Interp& L) {
+  Node n = CleanIfNeeded(L, sizeof(TurtleNode), L.heap.young);
+  std::memcpy(At<TurtleNode>(L, n), At<TurtleNode>(L, L.turtleTemplate), sizeof(TurtleNode));
+  return n;
+}
+
+Node NewImage(Interp& L, std::uint16_t bitmap, std::uint16_t mask) {
+  ++L.heap.createdImages;
+  Node n = CleanIfNeeded(L, sizeof(ImageNode), L.heap.young);
+  auto* img = At<ImageNode>(L, n);
+  std::memset(img, 0, sizeof *img);
+  img->tag = Tag::Image;
+  img->bitmap = bitmap;
+  img->mask = mask;
+  // The allocation may have opened a new head; the image belongs to the
+  // region it lies in.
+  RegionHeader* r = L.heap.Region(Heap::RegionOf(n));
+  img->next = r->imageChain;
+  r->imageChain = n;
+  return n;
+}
+
+void DeleteAllImageBitmaps(Interp& L) {
+  Heap& h = L.heap;
+  if (!h.deleteBitmap) return;
+  for (Node r = h.young; r != kNil; r = h.Region(r)->next) {
+    for (Node img = h.Region(r)->imageChain; img != kNil; img = h.At<ImageNode>(img)->next) {
+      auto* image = h.At<ImageNode>(img);
+      if (image->bitmap) h.deleteBitmap(image->bitmap, false);
+      if (image->mask) h.deleteBitmap(image->mask, true);
+      image->bitmap = image->mask = 0;
+    }
+  }
+}
+
+void DeletePictureBitmaps(Interp& L, Node picture) {
+  auto* w = At<WordNode>(L, picture);
+  for (int i = 0; i < w->subtype - kPicture; ++i) {
+    Node img;
+    std::memcpy(&img, w->Data() + 4 * i, 4);
+    auto* image = At<ImageNode>(L, img);
+    if (L.heap.deleteBitmap) {
+      if (image->bitmap) L.heap.deleteBitmap(image->bitmap, false);
+      if (image->mask) L.heap.deleteBitmap(image->mask, true);
+    }
+    image->bitmap = image->mask = 0;
+  }
+  w->subtype = kPicture;
+}
+
+bool InitHeap(Interp& L) {
+  Heap& h = L.heap;
+  L.stacks.procedureDepth = 0;
+  // A first region made and released at once becomes the spare block, the
+  // reserve that creation falls back on.
+  Node spare = h.CreateRegion(h.maxRegion, 0, 0, 0, kNil, kNil);
+  if (spare == kNil) return false;
+  h.ReleaseRegion(spare);
+  h.young = h.CreateRegion(h.maxRegion, 0, 0, 0, kNil, kNil);
+  h.permanent = h.CreateRegion(h.maxRegion, kPermanentRegion, 32768, 0, kNil, kNil);
+  if (h.young == kNil || h.permanent == kNil) return false;
+  L.roots.stacks.push_back(&L.stacks.values);
+  L.roots.frames.push_back(&L.stacks.frames);
+  L.stacks.freeCells = L.stacks.freeFrames = kNil;
+  // The turtle template: all zero but for phase 1, pen down, wrap on and pen
+  // width 1.
+  if (L.turtleTemplate == kNil) {
+    Node t = CleanIfNeeded(L, sizeof(TurtleNode), h.young);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(At<TurtleNode>(L, t));
+    std::memset(bytes, 0, sizeof(TurtleNode));
+    bytes[0] = static_cast<std::uint8_t>(Tag::Turtle);
+    bytes[78] = 1;
+    bytes[79] = 1;
+    bytes[81] = 1;
+    bytes[128] = 1;
+    L.turtleTemplate = t;
+  }
+  return true;
+}
+
+void MemoryDump(Interp& L) {
+  Heap& h = L.heap;
+  auto count = [&](Node chain, bool cells) {
+    std::size_t n = 0;
+    for (Node c = chain; c != kNil; c = cells ? At<StackCell>(L, c)->next : At<OperatorFrame>(L, c)->next) ++n;
+    return n;
+  };
+  std::string s = " Temp=" + std::to_string(L.roots.temp.size()) +
+                  " Stack=" + std::to_string(count(L.stacks.values, true)) +
+                  " OpStack=" + std::to_string(count(L.stacks.frames, false)) + " Tmp=(" +
+                  std::to_string(h.spareSize) + "," + std::to_string(h.spareSize ? 1 : 0) +
+                  ") MaxRegion=" + std::to_string(h.maxRegion) +
+                  " TempOp=" + std::to_string(L.roots.frames.size()) +
+                  " TempSt=" + std::to_string(L.roots.stacks.size()) +
+                  " CreatedImages=" + std::to_string(h.createdImages) +
+                  ", DeletedImages=" + std::to_string(h.deletedImages) +
+                  ", Difference=" + std::to_string(static_cast<long>(h.createdImages) - h.deletedImages);
+  PrintText(L, s);
+  std::size_t images = 0;
+  for (Node r = h.young; r != kNil; r = h.Region(r)->next) {
+    for (Node img = h.Region(r)->imageChain; img != kNil; img = At<ImageNode>(L, img)->next) {
+      if (TagOf(L, img) == Tag::Image) ++images;
+      else PrintText(L, "NOT IMAGE IN IMAGE CHAIN " + std::to_string(static_cast<int>(TagOf(L, img))));
+    }
+  }
+  PrintText(L, " Images=" + std::to_string(images) + "REGIONY:");
+  NewLine(L);
+  char line[64];
+  for (Node r = h.young; r != kNil; r = h.Region(r)->next) {
+    const RegionHeader* hdr = h.Region(r);
+    std::snprintf(line, sizeof line, "%2u%4u%6u%6u%6u", hdr->number, hdr->generation, hdr->used, hdr->capacity,
+                  hdr->handle);
+    PrintText(L, line);
+    NewLine(L);
+  }
+  for (Node r = h.permanent; r != kNil; r = h.Region(r)->next) {
+    const RegionHeader* hdr = h.Region(r);
+    std::snprintf(line, sizeof line, "%2u%4u%6u", hdr->number, hdr->generation, hdr->used);
+    PrintText(L, line);
+    NewLine(L);
+  }
+}
+
+}  // namespace kestrawn::core

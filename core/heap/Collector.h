@@ -1,0 +1,45 @@
+// The garbage collector: copying, one region at a time, generational by region.
+//
+// Collecting a region R copies the nodes of R that are still reachable into a
+// target T (a fresh region in R's place, or R's older neighbour when both are
+// small) and updates every reference to them; R is then released. The
+// reachable nodes are found from the roots: the stack and frame chains, the
+// turtles, the temporary roots, every word record (the permanent chain is
+// scanned whole) and, when R merges into its neighbour, the regions newer
+// than R. Older regions are never scanned: the heap's older-to-newer rule
+// (core/heap/Heap.h) guarantees they hold no reference into R.
+//
+// A region counts the collections it survived (its generation) and is due
+// again after an amount of allocation that grows with it: the schedule is a
+// list of young regions in order of their deadlines. The head region is never
+// scheduled; it is collected in place when it is full.
+//
+// An image node that does not survive has its bitmaps deleted: the collector
+// owns the lifetime of image bitmaps.
+#pragma once
+
+#include <cstdint>
+
+#include "core/heap/NodeLayout.h"
+
+namespace kestrawn::core {
+
+struct Interp;
+
+struct CollectResult {
+  bool collected = false;  // false: no target region could be made
+  bool merged = false;     // survivors were appended to the older neighbour
+  bool removed = false;    // nothing survived and the region left the chain
+};
+
+// Collects the region held in `region` and stores the region that holds its
+// survivors back into it (its newer neighbour when it was removed).
+CollectResult CollectRegion(Interp& L, Node& region, bool mergeAllowed, std::uint16_t threshold);
+
+void ScheduleRegion(Interp& L, Node region);
+void UnscheduleRegion(Interp& L, Node region);
+
+// Collects every young region, twice, and rebuilds the schedule.
+void BigClean(Interp& L);
+
+}  // namespace kestrawn::core

@@ -1,0 +1,146 @@
+// The arena of regions and the region operations.
+#include "core/heap/Heap.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+namespace kestrawn::core {
+
+namespace {
+
+// Address space for the whole arena: every offset a 32-bit Node can hold.
+constexpr std::size_t kArenaBytes = std::size_t{1} << 32;
+constexpr std::uint32_t kSlots = static_cast<std::uint32_t>(kArenaBytes >> kSlotShift);
+
+bool EnvironmentFlag(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v && std::string_view(v) != "0";
+}
+
+}  // namespace
+
+HeapConfig HeapConfig::FromEnvironment() {
+  HeapConfig c;
+  c.torture = EnvironmentFlag("KESTRAWN_GC_TORTURE");
+#ifndef NDEBUG
+  c.check = true;
+#endif
+  if (EnvironmentFlag("KESTRAWN_HEAP_CHECK")) c.check = true;
+  return c;
+}
+
+Heap::Heap(const HeapConfig& config)
+    : maxRegion(config.maxRegion),
+      mergeLimit(config.mergeLimit),
+      collectThreshold(static_cast<std::uint16_t>(config.maxRegion / 5)),
+      schedulePeriod((9u * config.maxRegion) % 65536u),
+      torture(config.torture),
+      check(config.check),
+      limitBytes(config.limitBytes) {
+  void* p = mmap(nullptr, kArenaBytes, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  base_ = static_cast<std::uint8_t*>(p);
+  reserved_ = kArenaBytes;
+  slotCount_ = kSlots;
+}
+
+Heap::~Heap() {
+  if (base_) munmap(base_, reserved_);
+}
+
+std::uint32_t Heap::NodeSize(Node n) const {
+  const std::uint8_t* p = base_ + n;
+  switch (static_cast<Tag>(p[0])) {
+    case Tag::Word:
+      return sizeof(WordNode) + reinterpret_cast<const WordNode*>(p)->capacity;
+    case Tag::Forward:
+      return reinterpret_cast<const ForwardNode*>(p)->size;
+    default:
+      return p[0] < 10 ? kNodeSize[p[0]] : 0;
+  }
+}
+
+std::uint32_t Heap::TakeSlot() {
+  if (!freeSlots_.empty()) {
+    std::uint32_t s = freeSlots_.back();
+    freeSlots_.pop_back();
+    return s;
+  }
+  if (nextFreshSlot_ >= slotCount_) return 0;
+  return nextFreshSlot_++;
+}
+
+void Heap::FreeSlot(std::uint32_t slot, std::uint32_t blockBytes) {
+  // A few free slots stay warm for the next regions; beyond them the pages go
+  // back to the system while the address range stays reserved.
+  constexpr std::size_t kWarmSlots = 16;
+  if (freeSlots_.size() >= kWarmSlots)
+    madvise(base_ + (std::size_t{slot} << kSlotShift), kSlotSize, MADV_DONTNEED);
+  bytesInUse_ -= blockBytes;
+  freeSlots_.push_back(slot);
+}
+
+Node Heap::CreateRegion(std::uint16_t capacity, std::uint16_t flags, std::uint16_t number,
+                        std::uint16_t generation, Node prev, Node next) {
+  std::uint32_t block = capacity + kRegionHeaderSize;
+  std::uint32_t slot = 0;
+  // The spare block is the reserve of the last resort: a request that would
+  // pass the limit frees it first.
+  if (bytesInUse_ + block > limitBytes && spareSlot_) {
+    FreeSlot(spareSlot_, spareSize + kRegionHeaderSize);
+    spareSlot_ = 0;
+    spareSize = 0;
+  }
+  if (bytesInUse_ + block > limitBytes) return kNil;
+  slot = TakeSlot();
+  if (!slot) return kNil;
+  bytesInUse_ += block;
+  Node region = slot << kSlotShift;
+  RegionHeader* h = Region(region);
+  std::memset(h, 0, sizeof *h);
+  h->flags = flags;
+  h->capacity = capacity;
+  h->number = number;
+  h->generation = generation;
+  h->deadline = kNeverDue;
+  h->prev = prev;
+  h->next = next;
+  h->handle = static_cast<std::uint16_t>(slot);
+  if (next) Region(next)->prev = region;
+  if (prev) Region(prev)->next = region;
+  return region;
+}
+
+void Heap::ReleaseRegion(Node region) {
+  RegionHeader* h = Region(region);
+  std::uint32_t slot = h->handle;
+  std::uint16_t capacity = h->capacity;
+  if (capacity > spareSize) {
+    if (spareSlot_) FreeSlot(spareSlot_, spareSize + kRegionHeaderSize);
+    spareSlot_ = slot;
+    spareSize = capacity;
+  } else {
+    FreeSlot(slot, capacity + kRegionHeaderSize);
+  }
+}
+
+bool Heap::ResizeRegion(Node region, std::uint16_t capacity) {
+  RegionHeader* h = Region(region);
+  if (capacity + kRegionHeaderSize > kSlotSize) return false;
+  if (capacity > h->capacity) {
+    std::uint32_t growth = capacity - h->capacity;
+    if (bytesInUse_ + growth > limitBytes) return false;
+    bytesInUse_ += growth;
+  } else {
+    bytesInUse_ -= h->capacity - capacity;
+  }
+  h->capacity = capacity;
+  return true;
+}
+
+}  // namespace kestrawn::core

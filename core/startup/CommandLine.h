@@ -1,0 +1,35 @@
+// The command line and the name of the settings file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrawn::core {
+
+// What the start-up learns from the executable's path and its arguments.
+struct StartupOptions {
+  std::string programPath;
+  std::string programName;  // file name without directory and extension, lower case
+  std::string programDir;   // without the trailing '/'
+  std::string defaultDir;   // for files: the program's, or the settings file's directory
+  std::string settingsFile;
+  std::string project;      // a project file to run; empty for none
+  bool stayInteractive = false;  // -N: the environment stays after the project
+  bool singleInstance = true;    // cleared by -M
+};
+
+// A path in the host's form: every typed backslash becomes '/'.
+std::string HostPath(std::string_view path);
+
+// Reads the arguments (without the program name). An argument that begins
+// with '-' and is longer than one character is a switch, told by its second
+// letter in any case: N stays interactive, M allows a second instance, I
+// names the settings file (-I:file and -Ifile alike). Another argument whose
+// extension is "ini" in any case names the settings file; the first of the
+// rest is the project. The settings file is made absolute in the default
+// directory, gets the program's name when only a directory was given and
+// ".ini" when it has no extension; its directory becomes the default one.
+StartupOptions ParseCommandLine(std::string_view programPath, const std::vector<std::string>& args);
+
+}  // namespace kestrawn::core

@@ -1,0 +1,241 @@
+// The main window: the frame of the environment. It holds the graphics
+// window and the command window in one of three layouts, routes the
+// keyboard to the command window, carries the menus, the accelerator tables
+// and the run indicator, handles the menu commands, and decides whether the
+// program may close.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Host.h"
+#include "environment/BusyCursor.h"
+#include "environment/CommandLineDevice.h"
+#include "environment/CommandWindow.h"
+#include "environment/GraphicsView.h"
+#include "environment/LineEditor.h"
+#include "environment/ScreenLayout.h"
+#include "platform/system/Accelerators.h"
+#include "platform/system/Menu.h"
+#include "platform/window/WindowBases.h"
+
+namespace kestrawn::raster {
+class FontLibrary;
+}
+namespace kestrawn::core {
+struct Interp;
+}
+
+namespace kestrawn::environment {
+
+// Command numbers of the menus, the accelerators and the buttons.
+enum Command : std::uint16_t {
+  cmSplitScreen = 301,
+  cmGraphicScreen = 302,
+  cmTextScreen = 303,
+  cmClearGraphics = 403,
+  cmClearText = 404,
+  cmClearAll = 405,
+  cmLanguage = 406,
+  cmErrorOption = 407,
+  cmHelpOption = 408,
+  cmHighlightOption = 409,
+  cmIndentOption = 410,
+  cmAutopathOption = 411,
+  cmSteppingOption = 412,
+  cmStop = 500,
+  cmRunStartup = 503,
+  cmChooserMenu = 504,
+  cmExit = 800,
+  cmNextWindow = 920,
+  cmChooser = 996,
+  cmChooserPalette = 997,
+  cmCut = 24320,
+  cmCopy = 24321,
+  cmPaste = 24322,
+  cmLibraryExit = 24340,
+};
+
+// Timers of the main window.
+inline constexpr std::uint32_t kRunIndicatorTimer = 3;
+inline constexpr int kRunIndicatorDelay = 500;
+
+class TMainWindow : public platform::TOwnerWindow {
+ public:
+  using GraphicsFactory =
+      std::function<std::unique_ptr<GraphicsView>(platform::Window& parent, std::string title, platform::Rect rect)>;
+
+  struct Parts {
+    // The fonts the command window draws with; they must outlive the window.
+    const raster::FontLibrary* fonts = nullptr;
+    // The graphics window; a plain GraphicsView without it.
+    GraphicsFactory makeGraphics;
+    // A project was named on the command line.
+    bool commandLineProject = false;
+    // Shown normally at this rectangle instead of maximised.
+    std::optional<platform::Rect> placement;
+  };
+
+  TMainWindow(std::string title, std::unique_ptr<platform::Menu> menu, Parts parts);
+  ~TMainWindow() override;
+
+  // The one main window, or nullptr.
+  static TMainWindow* Instance();
+
+  static const platform::MessageTable& Table();
+  const platform::MessageTable& Messages() const override { return Table(); }
+  platform::WindowClass GetWindowClass() const override;
+  void SetupWindow() override;
+  // Refused during the start-up and while a note plays; then every child
+  // window and the question about a changed workspace must agree.
+  bool CanClose() override;
+
+  GraphicsView& Graphics() { return *graphics_; }
+  TLogoTextWindow& TextWindow() { return *text_; }
+  LineEditor& Editor() { return editor_; }
+
+  // The interpreter, once it exists: the commands, the run state and the
+  // close reach its state through it.
+  void AttachInterpreter(core::Interp* L);
+  core::Interp* Interpreter() const { return L_; }
+
+  // --- layouts ---
+  ScreenLayout Layout() const { return layout_; }
+  void ApplyScreenLayout();
+  void ShowTextScreen();
+  void ShowGraphicScreen();
+  void ShowSplitScreen();
+  // The graphic layout becomes the split layout.
+  void EnsureTextVisible();
+  void SetTextWindowRows(int rows);
+  // After the user resized the command window in the split layout.
+  void RefitSplitGraphics();
+  // No button bar exists yet: the layouts leave no room for one.
+  int ButtonBarHeight() const { return 0; }
+  bool centerGraphics = true;
+  bool scrollGraphics = false;
+
+  // --- the run state, menus and accelerators ---
+  core::RunState RunState() const { return runState_; }
+  void SetRunState(core::RunState state);
+  // Option fkeys: the running table is "LogoRun" for variant 1, else
+  // "LogoRun0".
+  void SetRunAccelerators(std::uint8_t variant);
+  std::uint8_t FKeysVariant() const { return fkeysVariant_; }
+  const platform::AcceleratorTable* CurrentAccelerators() const { return currentTable_; }
+  platform::Menu* MainMenu() const { return mainMenu_.get(); }
+  platform::Menu& NoMenu() { return *noMenu_; }
+  // The next run indicator leaves the popups in sight.
+  void KeepPopupsVisible() { popupsKeptVisible_ = true; }
+  void CheckMenuItem(std::uint16_t command, bool checked);
+  // Waits [milliseconds] letting messages through; ends early on an error
+  // (a stop) or when the program closes. True when the time passed.
+  bool ModalWait(int milliseconds);
+  void PushBusyCursor(bool force);
+  void PopBusyCursor(bool force);
+  void ResetBusyCursor() { busy_.Reset(); }
+  // After a load: the startup procedure runs as the next line when asked
+  // for and defined; otherwise the prompt comes back.
+  void StartAfterLoad(bool runStartup);
+
+  // --- the choosers' entry, for the line editor's F9, Alt+F9 and Enter ---
+  using ChooserEntry = std::function<ChooserAnswer(ChooserKey key, std::string_view word, bool commandMode)>;
+  // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
+  void SetChooserEntry(ChooserEntry entry) { chooserEntry_ = std::move(entry); }
+  ChooserAnswer RunChooser(ChooserKey key, std::string_view word, bool commandMode);
+
+  // --- the command window's queue, from commands ---
+  // A key as two character messages: 0, then its code.
+  void QueueKey(std::uint8_t code);
+  // A control code as one character message.
+  void QueueCode(std::uint8_t code);
+  // The stop request: error 25 while a program runs.
+  void StopRequest();
+  // Whether a stop was asked since the last call.
+  bool TakeStopRequest();
+
+  // --- closing ---
+  // Whether a changed workspace may be thrown away: true without changes,
+  // when the user says no, or when yes saved it; false for cancel.
+  bool AskSave(bool skipQuestion);
+  // How yes saves the workspace; without it, yes refuses the close.
+  void SetSaveWorkspace(std::function<bool()> save) { saveWorkspace_ = std::move(save); }
+  // Whether a note plays: the close is refused meanwhile.
+  void SetNotePlaying(std::function<bool()> playing) { notePlaying_ = std::move(playing); }
+  bool Closing() const { return closing_; }
+
+  // --- placement and caption (logosize and setlogosize) ---
+  core::Host::WindowGeometry MainWindowPlacement(std::uint8_t& showCommand) const;
+  void SetMainWindowPlacement(const core::Host::WindowGeometry& geometry, std::uint8_t showCommand);
+  void MaximizeMainWindow();
+  void UpdateMainCaption();
+
+ protected:
+  // The run indicator's timer; tests drive time through these.
+  virtual bool StartTimer(std::uint32_t id, int milliseconds);
+  virtual void StopTimer(std::uint32_t id);
+  // The run indicator, 500 ms into a run.
+  void RunIndicator();
+
+  platform::LResult OnCommand(platform::Message& m);
+  platform::LResult OnTimer(platform::Message& m);
+  platform::LResult OnInitMenu(platform::Message& m);
+  platform::LResult OnKey(platform::Message& m);
+  platform::LResult OnFocus(platform::Message& m);
+  platform::LResult OnNcActivate(platform::Message& m);
+  platform::LResult OnSize(platform::Message& m);
+  platform::LResult OnTypeText(platform::Message& m);
+  platform::LResult OnDestroy(platform::Message& m);
+
+ private:
+  void EnterIdle();
+  void EnterRunTime();
+  void SetOptionChecks(bool all);
+  void HidePopups();
+  void ShowHiddenPopups();
+  bool IsPopup(const platform::Window& w) const;
+  bool AnyPopupShown() const;
+  void UpdateAcceleratorTarget();
+  void DoCommand(std::uint16_t command);
+  void EnableCommands(platform::Menu& menu);
+  void ClearTextCommand();
+  void NextWindow();
+  void SwitchLanguage();
+  void PassKey(std::uint16_t virtualKey, bool shift, bool ctrl);
+  bool ProgramRunning() const;
+  [[noreturn]] void MenuFailure();
+
+  Parts parts_;
+  core::Interp* L_ = nullptr;
+  std::unique_ptr<platform::Menu> mainMenu_;
+  std::unique_ptr<platform::Menu> noMenu_;
+  const platform::AcceleratorTable* currentTable_ = nullptr;
+  const platform::AcceleratorTable* idleTable_ = nullptr;
+  const platform::AcceleratorTable* runningTable_ = nullptr;
+  ScreenLayout layout_ = ScreenLayout::Split;
+  // The command window's height in the split layout, kept while the text
+  // layout covers the client area with it.
+  std::optional<int> splitTextHeight_;
+  GraphicsView* graphics_ = nullptr;
+  TLogoTextWindow* text_ = nullptr;
+  CommandLineDevice device_;
+  LineEditor editor_;
+  core::RunState runState_ = core::RunState::None;
+  bool menuNotLoaded_ = true;
+  std::uint8_t fkeysVariant_ = 1;
+  bool popupsKeptVisible_ = false;
+  std::vector<platform::WindowId> hiddenPopups_;
+  bool stopRequested_ = false;
+  bool closing_ = false;
+  bool setupCursor_ = false;
+  BusyCursor busy_;
+  std::function<bool()> saveWorkspace_;
+  std::function<bool()> notePlaying_;
+  ChooserEntry chooserEntry_;
+};
+
+}  // namespace kestrawn::environment

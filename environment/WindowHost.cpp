@@ -1,0 +1,217 @@
+// The interpreter's host in the windowed environment.
+#include "environment/WindowHost.h"
+
+#include <cstdio>
+
+#include "core/Interp.h"
+#include "environment/MainWindow.h"
+#include "platform/system/Beep.h"
+#include "platform/system/Clipboard.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/Profile.h"
+#include "platform/system/SystemMetrics.h"
+#include "platform/window/MessageBox.h"
+#include "resources/Cp1252.h"
+
+namespace kestrawn::environment {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kReadLineSize = 256;
+constexpr int kResetTextRows = 6;
+
+}  // namespace
+
+WindowHost::WindowHost(TMainWindow& main) : main_(main) {}
+
+void WindowHost::Attach(core::Interp& L) {
+  L_ = &L;
+  main_.AttachInterpreter(&L);
+  core::WorkspaceHooks& h = L.workspace.hooks;
+  TMainWindow* main = &main_;
+  if (!h.checkMenuItem) {
+    h.checkMenuItem = [main](core::Interp&, std::uint16_t item, bool checked) { main->CheckMenuItem(item, checked); };
+  }
+  if (!h.acceleratorVariantChanged) {
+    h.acceleratorVariantChanged = [main](core::Interp&, std::uint8_t variant) { main->SetRunAccelerators(variant); };
+  }
+  if (!h.resetLineAnchor) h.resetLineAnchor = [main](core::Interp&) { main->Editor().ResetLineAnchor(); };
+  if (!h.resetLayout) {
+    h.resetLayout = [main](core::Interp&) {
+      main->SetTextWindowRows(kResetTextRows);
+      main->ShowSplitScreen();
+    };
+  }
+  if (!h.updateMainCaption) h.updateMainCaption = [main](core::Interp&) { main->UpdateMainCaption(); };
+  main_.SetRunAccelerators(L.workspace.options.fkeys);
+}
+
+void WindowHost::Wait(int milliseconds) { main_.ModalWait(milliseconds); }
+
+// ---- the text device ----
+
+void WindowHost::WriteText(std::string_view text) { main_.TextWindow().WriteChars(text); }
+
+std::optional<std::string> WindowHost::ReadLine() { return main_.TextWindow().WindowReadLine(kReadLineSize); }
+
+std::optional<std::string> WindowHost::EditLine(std::string_view prompt, bool command, bool log) {
+  return main_.Editor().Read(prompt, command, log);
+}
+
+std::uint8_t WindowHost::TextAttribute() { return main_.TextWindow().GetTextAttribute(); }
+
+void WindowHost::SetTextAttribute(std::uint8_t attribute) { main_.TextWindow().SetTextAttribute(attribute); }
+
+void WindowHost::ClearText() { main_.TextWindow().ClearGrid(); }
+
+std::uint16_t WindowHost::TextColumns() { return static_cast<std::uint16_t>(main_.TextWindow().Grid().Columns()); }
+
+std::uint16_t WindowHost::TextRows() { return static_cast<std::uint16_t>(main_.TextWindow().Grid().Rows()); }
+
+void WindowHost::SetCursor(std::uint16_t column, std::uint16_t row) { main_.TextWindow().GotoXY(column, row); }
+
+std::uint16_t WindowHost::CursorColumn() { return static_cast<std::uint16_t>(main_.TextWindow().WhereX()); }
+
+std::uint16_t WindowHost::CursorRow() { return static_cast<std::uint16_t>(main_.TextWindow().WhereY()); }
+
+// ---- the program's end, states and boxes ----
+
+void WindowHost::Close(int exitCode) {
+  if (!main_.CanClose()) return;
+  main_.Destroy();
+  throw core::ProgramEnd{exitCode};
+}
+
+void WindowHost::Beep() { MessageBeep(0); }
+
+void WindowHost::SetRunState(core::RunState state) { main_.SetRunState(state); }
+
+void WindowHost::ResetBusyCursor() { main_.ResetBusyCursor(); }
+
+bool WindowHost::StopRequested() {
+  PumpPendingMessages();
+  return main_.TakeStopRequest();
+}
+
+void WindowHost::ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) {
+  std::string text(message);
+  if (!detail.empty()) text += "\n\n" + std::string(detail);
+  ShowMessageBox(&main_, {text, std::string(title), MessageBoxKind::Stop, MessageBoxButtons::Ok});
+}
+
+void WindowHost::ShowCommandWindow() { main_.EnsureTextVisible(); }
+
+void WindowHost::ClearTypeAhead() { main_.Editor().ClearTypeAhead(); }
+
+bool WindowHost::AskYesNo(std::string_view text, std::string_view caption) {
+  return ShowMessageBox(&main_, {std::string(text), std::string(caption), MessageBoxKind::Question,
+                                 MessageBoxButtons::YesNo}) == IDYES;
+}
+
+void WindowHost::ShowFatalBox(std::string_view text, std::string_view caption) {
+  std::string line = resources::Cp1252ToUtf8(std::string(caption) + ": " + std::string(text)) + "\n";
+  std::fputs(line.c_str(), stderr);
+  ShowMessageBox(&main_, {std::string(text), std::string(caption), MessageBoxKind::Stop, MessageBoxButtons::Ok});
+}
+
+std::string WindowHost::ProfileString(std::string_view section, std::string_view key, std::string_view fallback) {
+  static const Profile profile = Profile::User();
+  return profile.GetString(section, key, fallback);
+}
+
+// ---- keys and the mouse ----
+
+void WindowHost::DropMouseEntries() {
+  EventQueue& q = main_.TextWindow().Queue();
+  while (q.Count() >= 2 && q.Peek(0) == 0 && IsMouseCode(*q.Peek(1))) {
+    for (int i = 0; i < 4 && !q.Empty(); ++i) q.Take();
+  }
+}
+
+bool WindowHost::KeyWaiting() {
+  DropMouseEntries();
+  return pendingWord_.has_value() || !main_.TextWindow().Queue().Empty();
+}
+
+bool WindowHost::KeyPressed() {
+  PumpPendingMessages();
+  return main_.TextWindow().Alive() && KeyWaiting();
+}
+
+std::optional<std::uint16_t> WindowHost::ReadKey() {
+  if (pendingWord_) return std::exchange(pendingWord_, std::nullopt);
+  TLogoTextWindow& text = main_.TextWindow();
+  for (;;) {
+    std::optional<std::uint16_t> word = text.ReadKey();
+    if (!word || (*word & 0xFF) != 0) return word;
+    std::optional<std::uint16_t> code = text.ReadKey();
+    if (!code) return std::nullopt;
+    if (!IsMouseCode(*code)) {
+      pendingWord_ = code;
+      return word;
+    }
+    if (!text.ReadKey() || !text.ReadKey()) return std::nullopt;
+  }
+}
+
+void WindowHost::ClearKeys() {
+  main_.TextWindow().Queue().Clear();
+  pendingWord_.reset();
+}
+
+std::optional<core::Host::MouseEvent> WindowHost::TakeMouseEvent() {
+  return mouse_.take ? mouse_.take() : std::nullopt;
+}
+
+bool WindowHost::MouseEventPending() { return mouse_.pending && mouse_.pending(); }
+
+void WindowHost::ClearMouseEvents() {
+  if (mouse_.clear) mouse_.clear();
+}
+
+bool WindowHost::WaitForKeyOrMouse() {
+  for (;;) {
+    PumpPendingMessages();
+    if (!main_.TextWindow().Alive()) return false;
+    if (KeyWaiting() || MouseEventPending()) return true;
+    if (L_ != nullptr && L_->errors.code != 0) return true;
+    WaitForEvents();
+  }
+}
+
+// ---- the clipboard ----
+
+std::string WindowHost::ClipboardText() { return GetClipboardText().value_or(""); }
+
+void WindowHost::SetClipboardText(std::string_view text) { platform::SetClipboardText(text); }
+
+std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
+  auto bytes = GetClipboardData(RegisterClipboardFormat(format));
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+// ---- the main window's place ----
+
+void WindowHost::MaximizeMainWindow() { main_.MaximizeMainWindow(); }
+
+void WindowHost::PlaceMainWindow(const WindowGeometry& geometry, std::uint8_t showCommand) {
+  main_.SetMainWindowPlacement(geometry, showCommand);
+}
+
+core::Host::WindowGeometry WindowHost::MainWindowGeometry() {
+  std::uint8_t show = 0;
+  return main_.MainWindowPlacement(show);
+}
+
+std::uint8_t WindowHost::MainWindowShowCommand() {
+  std::uint8_t show = 0;
+  main_.MainWindowPlacement(show);
+  return show;
+}
+
+std::int32_t WindowHost::SystemMetric(std::uint16_t index) { return GetSystemMetrics(index); }
+
+}  // namespace kestrawn::environment

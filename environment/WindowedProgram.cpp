@@ -1,0 +1,59 @@
+// The windowed program.
+#include "environment/WindowedProgram.h"
+
+#include "core/Interp.h"
+#include "environment/EnvironmentResources.h"
+#include "environment/WindowHost.h"
+#include "platform/raster/FontLibrary.h"
+#include "platform/window/LogoApplication.h"
+#include "platform/window/MessageBox.h"
+
+namespace kestrawn::environment {
+
+using namespace platform;
+
+namespace {
+
+// The application object's name, after which the single-instance lock is
+// named.
+constexpr char kApplicationName[] = "NABRE";
+
+}  // namespace
+
+int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
+  LoadAcceleratorTables();
+  raster::FontLibrary fonts;
+  const bool project = !options.project.empty();
+  auto makeMain = [&](TLogoApplication&, const std::string& title, std::unique_ptr<Menu> menu)
+      -> std::unique_ptr<Window> {
+    TMainWindow::Parts mainParts;
+    mainParts.fonts = &fonts;
+    mainParts.makeGraphics = parts.makeGraphics;
+    mainParts.commandLineProject = project;
+    auto main = std::make_unique<TMainWindow>(title, std::move(menu), std::move(mainParts));
+    if (!main->Create()) return nullptr;
+    return main;
+  };
+  std::unique_ptr<TLogoApplication> app =
+      TLogoApplication::Init(kApplicationName, ResourceText(kTextProgramTitle), options.singleInstance, makeMain);
+  if (!app) {
+    ShowMessageBox(nullptr, {ResourceText(kTextOutOfMemory), ResourceText(kTextProgramTitle), MessageBoxKind::Warning,
+                             MessageBoxButtons::Ok});
+    return 0;
+  }
+  auto& main = static_cast<TMainWindow&>(*app->MainWindow());
+  WindowHost host(main);
+  core::Interp L(host, core::HeapConfig::FromEnvironment());
+  if (project) {
+    // A project named on the command line reads the function keys itself
+    // and has the graphics to itself.
+    L.workspace.options.fkeys = 12;
+    main.ShowGraphicScreen();
+  }
+  L.workspace.hooks.commandLineProjectNamed = [project](core::Interp&) { return project; };
+  host.Attach(L);
+  if (parts.ready) parts.ready(L, main, host);
+  return core::RunLogo(L, options, parts.hooks);
+}
+
+}  // namespace kestrawn::environment

@@ -1,0 +1,28 @@
+// The windowed program: the application object, the main window, the host
+// and the interpreter, run until the program ends.
+#pragma once
+
+#include <functional>
+
+#include "core/startup/CommandLine.h"
+#include "core/startup/TopLevel.h"
+#include "environment/MainWindow.h"
+
+namespace kestrawn::environment {
+
+class WindowHost;
+
+struct WindowedParts {
+  core::StartupHooks hooks;
+  // The graphics window; a plain GraphicsView without it.
+  TMainWindow::GraphicsFactory makeGraphics;
+  // Runs once the interpreter exists, before its start-up.
+  std::function<void(core::Interp&, TMainWindow&, WindowHost&)> ready;
+};
+
+// Runs the environment and answers the exit code; the end of the program by
+// the close box or a second instance leaves by platform::ProgramExit. A Qt
+// application object must exist.
+int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts);
+
+}  // namespace kestrawn::environment

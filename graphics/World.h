@@ -1,0 +1,95 @@
+// The turtle world's state in one object, and how drawing code finds it from the interpreter.
+//
+// Everything the graphics keep between primitives lives in one TurtleWorld:
+// the drawing objects and the program palette, the canvas with its surfaces,
+// the graphics geometry, the turtle batch and the turtle set. The world is
+// made once per interpreter by InstallTurtleWorld and outlives every
+// primitive call; primitives reach it through World(L).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/Interp.h"
+#include "graphics/canvas/Canvas.h"
+#include "graphics/canvas/TurtleBatch.h"
+#include "graphics/turtles/TurtleEngine.h"
+#include "graphics/turtles/TurtleSet.h"
+#include "platform/raster/GdiObjects.h"
+#include "platform/raster/GuardedGdi.h"
+#include "platform/raster/ProgramPalette.h"
+
+namespace kestrawn::graphics {
+
+// The graphics geometry in canvas pixels: the drawable bounds (all four
+// inclusive) and the pixel of the turtle origin. The turtle engine
+// recomputes it from the canvas size (SetGraphWindowGeometry); the batch
+// cuts dirty rectangles to it.
+struct GraphGeometry {
+  int left = 0;
+  int top = 0;
+  int right = -1;
+  int bottom = -1;
+  int originX = 0;
+  int originY = 0;
+};
+
+// How a world is made. [gdi] is the program's one table of drawing objects
+// and must outlive the world. [window] is the graphics window's surface;
+// null for a program without a window (the console), where everything is
+// drawn on the canvas only.
+struct TurtleWorldConfig {
+  raster::GdiObjects* gdi = nullptr;
+  WindowSurface* window = nullptr;
+  // The canvas size at start-up and the default graphics size.
+  int canvasWidth = 640;
+  int canvasHeight = 480;
+  // Whether the display keeps a hardware palette, and its size.
+  bool paletteDisplay = false;
+  int devicePaletteSize = 256;
+};
+
+struct TurtleWorld {
+  TurtleWorld(core::Interp& L, const TurtleWorldConfig& config);
+  ~TurtleWorld();
+  TurtleWorld(const TurtleWorld&) = delete;
+  TurtleWorld& operator=(const TurtleWorld&) = delete;
+
+  core::Interp& L;
+  raster::GdiObjects& gdi;
+  raster::GuardedGdi guarded;
+  raster::ProgramPalette palette;
+  Canvas canvas;
+  GraphGeometry geometry;
+  TurtleBatch batch;
+  // The steps of the flush and of the deferred actions that belong to boxes;
+  // empty until boxes exist.
+  BoxFlushHooks boxHooks;
+  // The main window's steps of a graphics reset, set by the windowed
+  // environment: before (maximise, drop the background brush) and after
+  // (the split layout, the caption, the default cursor and icon).
+  std::function<void(core::Interp&)> beforeGraphicsReset;
+  std::function<void(core::Interp&)> afterGraphicsReset;
+  // The turtle list's state, the tell levels and their roots.
+  TurtleSetState turtles{L};
+  // The world bounds, the pending geometry change and the line sink.
+  TurtleEngineState engine;
+
+  // The evaluator's hooks for ask and each, set by the turtle set; the link
+  // below forwards to them.
+  std::unique_ptr<core::TurtleWorldHooks> tellHooks;
+  // What L.eval.turtleWorld points at while this world is installed.
+  std::unique_ptr<core::TurtleWorldHooks> link;
+};
+
+// The world installed in [L]; only valid after InstallTurtleWorld.
+TurtleWorld& World(core::Interp& L);
+// The world installed in [L], or null when none is.
+TurtleWorld* FindWorld(core::Interp& L);
+
+// Makes the world for [L] and links it in (L.eval.turtleWorld); the answer
+// owns it and unlinks it when destroyed. The canvas surfaces are made here:
+// when they cannot be, the answer is null.
+std::unique_ptr<TurtleWorld> MakeTurtleWorld(core::Interp& L, const TurtleWorldConfig& config);
+
+}  // namespace kestrawn::graphics

@@ -1,0 +1,36 @@
+// The test driver: synthetic keys and mouse input delivered to a window's
+// widget as the desktop would deliver them, so they take the same road
+// through translation and the queue. The dialog hook is in Dialog.h, the
+// popup-menu hook in MenuView.h, the message-box hook in MessageBox.h and
+// the virtual pointer (SetCursorPos) in Window.h.
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+#include "platform/system/Geometry.h"
+
+namespace kestrawn::platform {
+
+class Window;
+
+namespace testing {
+
+// A key press or release, with the text Qt would give it.
+void KeyPress(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {},
+              bool autoRepeat = false);
+void KeyRelease(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
+// Press and release.
+void TypeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
+
+// Mouse input at a point of the window's client area.
+void MousePress(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,
+                Qt::KeyboardModifiers modifiers = {});
+void MouseRelease(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers modifiers = {});
+void MouseDoubleClick(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = {});
+void MouseMove(Window& w, Point client, Qt::MouseButtons buttons = {}, Qt::KeyboardModifiers modifiers = {});
+
+}  // namespace testing
+}  // namespace kestrawn::platform

@@ -1,0 +1,158 @@
+// Drives the real kestrawn executable on an X display (run under xvfb-run):
+// starts it, waits for its window to take the keyboard, types a line that
+// prints, checks that the command window's pixels changed, types bye and
+// expects the program to end with exit code 0.
+//
+// Nothing here waits a fixed time: every step polls for what it waits for,
+// with a generous deadline, so a slow machine only makes the test slower.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The one call of the XTest extension used here (libXtst).
+extern "C" int XTestFakeKeyEvent(Display* display, unsigned int keycode, Bool press, unsigned long delay);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+pid_t child = 0;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "xvfb driver: %s\n", what);
+  if (child > 0) kill(child, SIGKILL);
+  std::_Exit(1);
+}
+
+// Polls [ready] until it answers true or the deadline passes.
+void WaitFor(const char* what, const std::function<bool()>& ready) {
+  const auto end = Clock::now() + kDeadline;
+  while (!ready()) {
+    if (Clock::now() > end) Fail(what);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+Window FindNamed(Display* d, Window w, const char* name) {
+  char* title = nullptr;
+  if (XFetchName(d, w, &title) && title != nullptr) {
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    if (match) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindNamed(d, children[i], name);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+bool IsWithin(Display* d, Window w, Window ancestor) {
+  while (w != 0 && w != PointerRoot) {
+    if (w == ancestor) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return w == ancestor;
+    w = parent;
+  }
+  return false;
+}
+
+void Type(Display* d, const std::string& text) {
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  for (char c : text) {
+    KeySym sym = NoSymbol;
+    bool shifted = false;
+    switch (c) {
+      case '\n': sym = XK_Return; break;
+      case ' ': sym = XK_space; break;
+      case '"': sym = XK_quotedbl; shifted = true; break;
+      case '[': sym = XK_bracketleft; break;
+      case ']': sym = XK_bracketright; break;
+      default: {
+        const char name[2] = {c, 0};
+        sym = XStringToKeysym(name);
+      }
+    }
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0) Fail("a character has no key");
+    if (shifted) XTestFakeKeyEvent(d, shift, True, 0);
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
+    if (shifted) XTestFakeKeyEvent(d, shift, False, 0);
+    XSync(d, False);
+  }
+}
+
+// The pixels of the bottom strip of the window, where the command window is.
+std::vector<unsigned long> BottomStrip(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < 10) return {};
+  const int height = std::min(a.height, 120);
+  XImage* image = XGetImage(d, w, 0, a.height - height, a.width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<unsigned long> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return pixels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) Fail("usage: environment_xvfb_driver <kestrawn>");
+  child = fork();
+  if (child == 0) {
+    execl(argv[1], argv[1], "-M", static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  Display* d = nullptr;
+  WaitFor("no X display", [&] { return (d = XOpenDisplay(nullptr)) != nullptr; });
+  Window main = 0;
+  WaitFor("the main window never appeared", [&] { return (main = FindNamed(d, DefaultRootWindow(d), "Kestrawn")) != 0; });
+  WaitFor("the main window never took the keyboard", [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (IsWithin(d, focus, main)) return true;
+    XSetInputFocus(d, main, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return false;
+  });
+
+  // Wait until the command window has painted its greeting and holds still.
+  std::vector<unsigned long> before;
+  WaitFor("the command window never settled", [&] {
+    std::vector<unsigned long> now = BottomStrip(d, main);
+    const bool still = !now.empty() && now == before;
+    before = std::move(now);
+    return still;
+  });
+  Type(d, "print \"Kestrawn\n");
+  WaitFor("the typed line never showed", [&] { return BottomStrip(d, main) != before; });
+
+  Type(d, "bye\n");
+  int status = 0;
+  WaitFor("the program did not end after bye", [&] { return waitpid(child, &status, WNOHANG) == child; });
+  child = 0;
+  XCloseDisplay(d);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the program ended with a failure");
+  return 0;
+}
