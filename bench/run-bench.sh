@@ -29,7 +29,10 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed" >&2; exit 2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-workloads="empty fib make-loop list-sum tail-calls"
+# Every workload file, the empty one first. A workload that UCBLogo cannot
+# run as written (it has one turtle and no tell) brings NAME.ucb.lgo, the
+# same work in UCBLogo's terms, which the UCBLogo side runs instead.
+workloads="empty $(cd "$here/workloads" && ls *.lgo | grep -v '\.ucb\.lgo$' | sed 's/\.lgo$//' | grep -vx empty | tr '\n' ' ')"
 
 # One run of Kestrawn: "seconds peak-kilobytes answer".
 run_kestrawn() {
@@ -45,7 +48,9 @@ ucb_script() {
   echo 'set -u'
   for w in $workloads; do
     local src="$work/$w.u.lg" answer="$work/$w.u.answer"
-    { cat "$here/workloads/$w.lgo"
+    local own="$here/workloads/$w.lgo"
+    [ -f "$here/workloads/$w.ucb.lgo" ] && own="$here/workloads/$w.ucb.lgo"
+    { cat "$own"
       echo "openwrite \"$answer"
       echo "setwrite \"$answer"
       echo 'print :result'

@@ -8,13 +8,21 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# No single test may run longer than this: a hang fails the run.
+timeout=120
+started=$SECONDS
+step() { echo "== $1 ($((SECONDS - started)) s)"; }
+
+step "optimised build"
 "$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+step "sanitized build"
 "$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAWN_SANITIZE=ON
 
-echo "== suite"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
-echo "== suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+step "suite"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
+step "suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
-echo "== suite in the collector's torture mode"
-KESTRAWN_GC_TORTURE=1 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout
+step "suite in the collector's torture mode"
+KESTRAWN_GC_TORTURE=1 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
+step "done"

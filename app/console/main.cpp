@@ -1,31 +1,34 @@
-// kestrawn-console: the interpreter over standard input and output.
-#include <unistd.h>
-
-#include <climits>
+// kestrawn-console: the interpreter over standard input and output, with a
+// canvas but no window.
+#include <QGuiApplication>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/console/ConsoleHost.h"
 #include "core/Interp.h"
+#include "core/errors/Fatal.h"
 #include "core/startup/TopLevel.h"
-
-namespace {
-
-std::string ExecutablePath(const char* argv0) {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return argv0;
-  return std::string(buf, static_cast<std::size_t>(n));
-}
-
-}  // namespace
+#include "graphics/turtles/TurtleWorld.h"
+#include "platform/raster/GdiObjects.h"
 
 int main(int argc, char** argv) {
   using namespace kestrawn;
+  // Text is rasterised by Qt even without a window; the console never shows
+  // one, so it needs no display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication qt(qtArgc, argv);
+
   std::vector<std::string> args(argv + 1, argv + argc);
-  core::StartupOptions options = core::ParseCommandLine(ExecutablePath(argv[0]), args);
+  core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
   app::ConsoleHost host(stdin, stdout);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
-  return core::RunLogo(L, options, {});
+  raster::GdiObjects gdi;
+  core::StartupHooks hooks;
+  graphics::TurtleWorldConfig config;
+  config.gdi = &gdi;
+  auto world = graphics::InstallTurtleWorld(L, config, hooks);
+  if (!world) core::OutOfMemory(L);
+  return core::RunLogo(L, options, hooks);
 }

@@ -634,7 +634,12 @@ void InitFiles(Interp& L, std::string_view defaultDir) {
 void ResetPaths(Interp& L) {
   for (int k = 0; k < kPathKeys; ++k) {
     std::string key = KeywordPath(L, k);
-    PathOf(L, k) = L.files.defaultDir + (key.empty() || key[0] == '/' ? key : "/" + key);
+    std::string& path = PathOf(L, k);
+    path = L.files.defaultDir + (key.empty() || key[0] == '/' ? key : "/" + key);
+    // A standard folder that was never made is the default directory itself,
+    // so that a relative name lands where the user started the program. The
+    // screen folder falls back on the project path below instead.
+    if (k != kScreen && !DirExists(path)) path = L.files.defaultDir;
   }
   L.files.screenPath = DirExists(L.files.screenDir) ? L.files.screenDir : L.files.projectPath;
   L.files.loadPath = L.files.projectPath;

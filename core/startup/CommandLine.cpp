@@ -1,6 +1,10 @@
 // The command line and the name of the settings file.
 #include "core/startup/CommandLine.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 #include "core/text/StringUtil.h"
 
 namespace kestrawn::core {
@@ -38,6 +42,13 @@ std::string Join(std::string_view dir, std::string_view name) {
 
 }  // namespace
 
+std::string ExecutablePath(const char* argv0) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return argv0;
+  return std::string(buf, static_cast<std::size_t>(n));
+}
+
 std::string HostPath(std::string_view path) {
   std::string s(path);
   for (char& c : s)
@@ -53,7 +64,11 @@ StartupOptions ParseCommandLine(std::string_view programPath, const std::vector<
   if (auto dot = base.rfind('.'); dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
   o.programName = LowerAscii(base);
   o.programDir = Directory(programPath);
-  o.defaultDir = o.programDir;
+  // Relative names on a command line mean the current directory, as they do
+  // for every program here; the settings file still defaults to the one
+  // beside the program.
+  char cwd[PATH_MAX];
+  o.defaultDir = getcwd(cwd, sizeof cwd) ? std::string(cwd) : o.programDir;
 
   std::string settings;
   for (const std::string& arg : args) {
@@ -87,7 +102,7 @@ StartupOptions ParseCommandLine(std::string_view programPath, const std::vector<
   if (o.project.empty()) o.stayInteractive = false;
 
   if (settings.empty()) {
-    o.settingsFile = Join(o.defaultDir, o.programName + ".ini");
+    o.settingsFile = Join(o.programDir, o.programName + ".ini");
     return o;
   }
   if (settings[0] != '/') settings = Join(o.defaultDir, settings);

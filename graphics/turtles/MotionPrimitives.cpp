@@ -120,7 +120,9 @@ void TurnTurtles(core::Interp& L, const NumberRecord& angle, bool right, std::ui
   if (!PassStepping(L, angle, code)) return;
   const long double a = InputReal(L, angle);
   BeginTurtleBatch(L);
-  for (Node p = FirstActiveTurtle(L); p != kNil && L.errors.code == 0; p = TurtleAt(L, p)->nextActive) {
+  Node p = FirstActiveTurtle(L);
+  core::Rooted roots(L, p);
+  for (; p != kNil && L.errors.code == 0; p = TurtleAt(L, p)->nextActive) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool follows = t->phaseMode == 0;
     if (follows) EraseTurtleImage(L, p);
@@ -134,7 +136,9 @@ void TurnTurtles(core::Interp& L, const NumberRecord& angle, bool right, std::ui
 void SetTurtlesHeading(core::Interp& L, const NumberRecord& heading) {
   const long double h = InputReal(L, heading);
   BeginTurtleBatch(L);
-  for (Node p = FirstActiveTurtle(L); p != kNil; p = TurtleAt(L, p)->nextActive) {
+  Node p = FirstActiveTurtle(L);
+  core::Rooted roots(L, p);
+  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool follows = t->phaseMode == 0;
     if (follows) EraseTurtleImage(L, p);
@@ -186,7 +190,8 @@ void SetPenStateAll(core::Interp& L, std::uint8_t state) {
 void SetPenByName(core::Interp& L, Node word) {
   if (core::CheckNotPicture(L, word)) return;
   Node record = core::LookupWord(L, word);
-  const std::uint16_t code = record != kNil ? core::At<core::WordRecord>(L, record)->code : 0;
+  std::uint16_t code = 0;
+  if (record != kNil) code = core::At<core::WordRecord>(L, record)->code;
   std::uint8_t state;
   switch (code) {
     case core::kCodePenup: state = kPenUp; break;

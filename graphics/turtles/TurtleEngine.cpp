@@ -117,7 +117,7 @@ void StrokeBetween(core::Interp& L, const TurtleRecord* t, long double xa, long 
   s.pattern = t->patterns & 0x0F;
   s.xorMix = t->penState == kPenReverse;
   s.endPixel = s.width == 1 || (px1 == px2 && py1 == py2);
-  s.region = raster::RegionHandle{t->windowKind == kWindowRegion ? t->windowRegion : std::uint16_t{0}};
+  if (t->windowKind == kWindowRegion) s.region = raster::RegionHandle{t->windowRegion};
   auto far = [](long double v) { return std::fabs(v) > kDirectPixelLimit; };
   if (far(px1) || far(py1) || far(px2) || far(py2)) {
     // Far away ends are cut off in real coordinates first, with a margin
@@ -137,13 +137,12 @@ void StrokeBetween(core::Interp& L, const TurtleRecord* t, long double xa, long 
 }
 
 // Builds the clip region of a turtle's window (kWindowRect to
-// kWindowRegion).
-void BuildWindowRegion(core::Interp& L, core::Node turtle) {
+// kWindowRegion). [turtle] is a rooted variable of the caller: making the
+// region may collect.
+void BuildWindowRegion(core::Interp& L, core::Node& turtle) {
   TurtleWorld& W = World(L);
   TurtleWindowRect w = TurtleAt(L, turtle)->windowRect;
   const GraphGeometry& g = W.geometry;
-  // Creating the region may collect; the turtle is rooted by the caller and
-  // read again afterwards.
   raster::RegionHandle h =
       W.guarded.GuardedCreateRectRgn(w.x1 + g.originX, g.originY - w.y1, w.x2 + g.originX + 1, g.originY - w.y2 + 1);
   TurtleRecord* t = TurtleAt(L, turtle);
@@ -151,8 +150,9 @@ void BuildWindowRegion(core::Interp& L, core::Node turtle) {
   t->windowKind = h ? kWindowRegion : kWindowRect;
 }
 
-// The stroke pieces of a wrapped move: see MoveAndDraw.
-void WrappedMove(core::Interp& L, core::Node turtle, long double tx, long double ty) {
+// The stroke pieces of a wrapped move: see MoveAndDraw. [turtle] is a rooted
+// variable of the caller: drawing may collect.
+void WrappedMove(core::Interp& L, core::Node& turtle, long double tx, long double ty) {
   TurtleRecord* t = TurtleAt(L, turtle);
   const WrapArea a = WrapAreaOf(L, t, false);
   long double cx = Get(t->x), cy = Get(t->y);

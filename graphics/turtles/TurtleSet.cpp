@@ -131,7 +131,8 @@ bool ResolveShapeSource(core::Interp& L, std::string_view source, Node& shape, b
   if (source.front() == ':') {
     std::string_view name = source.substr(1);
     Node record = core::FindWordByName(L, name);
-    Node value = record != kNil ? core::At<core::WordRecord>(L, record)->value : kNil;
+    Node value = kNil;
+    if (record != kNil) value = core::At<core::WordRecord>(L, record)->value;
     if (value == kNil) {
       core::SetError(L, 3, core::MakeTextWord(L, name));
       return false;
@@ -344,7 +345,8 @@ void EachStep(core::Interp& L) {
     start = S.eachResume[i];
   } else {
     Node current = S.eachCurrent[i];
-    start = current != kNil ? TurtleAt(L, current)->next : L.turtleList;
+    start = L.turtleList;
+    if (current != kNil) start = TurtleAt(L, current)->next;
   }
   InvalidateActiveList(L);
   ForgetEachLevel(S, S.tellLevel);

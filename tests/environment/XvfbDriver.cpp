@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
   }
   Display* d = nullptr;
   WaitFor("no X display", [&] { return (d = XOpenDisplay(nullptr)) != nullptr; });
+  // A window may not be viewable yet when it is focused or read: the X error
+  // is ignored and the poll asks again, instead of Xlib ending the driver.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window main = 0;
   WaitFor("the main window never appeared", [&] { return (main = FindNamed(d, DefaultRootWindow(d), "Kestrawn")) != 0; });
   WaitFor("the main window never took the keyboard", [&] {

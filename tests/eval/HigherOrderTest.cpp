@@ -26,8 +26,8 @@ TEST(TemplateProcedures, GenerateWithTwoTemplatesLeavesNoNumberInUse) {
   ASSERT_EQ(s.Run("repeat 50 [make \"g generate [:% < 9] [:% + 4] 1] show :g"), 0);
   EXPECT_EQ(s.Output(), "[1 5]\n");
   EXPECT_LE(s.L.eval.templateRecords.size(), 2u);
-  ASSERT_EQ(s.Run("repeat 50 [make \"g generate 2 [:% + 1] 1 make \"h generate [:% < 3] [] 1] show :g"), 0);
-  EXPECT_EQ(s.Output(), "[1 2]\n");
+  ASSERT_EQ(s.Run("repeat 50 [make \"g generate 2 [:% + 1] 1 make \"h generate [:% < 3] [] 5] show :g show :h"), 0);
+  EXPECT_EQ(s.Output(), "[1 2]\n[]\n");
   EXPECT_LE(s.L.eval.templateRecords.size(), 2u);
 }
 

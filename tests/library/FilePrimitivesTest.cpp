@@ -29,7 +29,8 @@ class FilePrimitivesTest : public LibraryTest {
     std::string pattern = (fs::temp_directory_path() / "kestrawn-files-XXXXXX").string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     root = pattern;
-    for (const char* sub : {"project", "image", "problem", "screen"}) fs::create_directory(root + "/" + sub);
+    for (const char* sub : {"project", "image", "problem", "screen", "demo", "wave"})
+      fs::create_directory(root + "/" + sub);
     InitFiles(L, root);
   }
   ~FilePrimitivesTest() override {
@@ -69,10 +70,13 @@ TEST_F(FilePrimitivesTest, StandardPathsAreBuiltFromTheDefaultDirectory) {
   EXPECT_EQ(File(kCodePath, {"nothing"}), "error 0026");
   EXPECT_EQ(File(kCodePath, {"a", "b"}), "error 0011");
 
-  // Without its directory the screen path is the project path.
+  // Without its directory the screen path is the project path, and any
+  // other missing standard folder is the default directory itself.
   fs::remove(root + "/screen");
+  fs::remove(root + "/image");
   ResetPaths(L);
   EXPECT_EQ(L.files.screenPath, root + "/project");
+  EXPECT_EQ(L.files.imagePath, root);
 }
 
 TEST_F(FilePrimitivesTest, SetPathTakesExistingDirectoriesOnly) {

@@ -57,6 +57,15 @@ TEST(MotionPrimitives, WrapKeepsTheTurtleOnTheCanvas) {
   });
 }
 
+TEST(MotionPrimitives, WorldCommandsThroughTheDispatcher) {
+  ExpectTranscripts({
+      {{"rt 30 fd 10 cs show pos print heading"}, "[0 0]\n0\n"},
+      {{"print image? emptyimage", "print image? 5", "print image? [a]"}, "true\nfalse\nfalse\n"},
+      {{"st ht fd 5 clean show pos"}, "[0 5]\n"},
+      {{"(savescreen \"a [0 0 10 10])"}, "Error: Could not carry out savescreen\n"},
+  });
+}
+
 TEST(MotionPrimitives, Towards) {
   ExpectTranscripts({
       {{"print towards [0 0]", "print towards [-10 0]", "print towards [0 -10]", "print towards [10 10]",
@@ -88,6 +97,26 @@ TEST(MotionPrimitives, BadInputsMoveNoTurtle) {
        "Error: setxy doesn't like b as input\n[0 0]\n"},
       {{"tell []", "fd 10", "rt 90", "pu", "print xcor"}, "Error: There is no active turtle\n"},
   });
+}
+
+TEST(MotionPrimitives, TenTurtlesUnderTellEachTakeEveryStep) {
+  // The benchmark's ten turtles: each starts at the origin heading 36 n and
+  // takes 10,000 steps of fd 1 rt 1. Turtle t3 ends where a single turtle
+  // that starts heading 108 ends in UCBLogo.
+  TurtleSession s;
+  for (int n = 1; n <= 10; ++n) {
+    TurtleDefinition d;
+    d.name = "t" + std::to_string(n);
+    d.homeHeading = 36 * n;
+    d.visible = false;
+    ASSERT_NE(DefineTurtle(s.L, d), core::kNil);
+  }
+  RecordingSink sink;
+  s.Record(sink);
+  ASSERT_EQ(s.Run("tell [t1 t2 t3 t4 t5 t6 t7 t8 t9 t10] repeat 10000 [fd 1 rt 1]"), 0);
+  EXPECT_EQ(sink.strokes.size(), 100000u);
+  ASSERT_EQ(s.Run("tell \"t3 print (list round xcor round ycor round heading)"), 0);
+  EXPECT_EQ(s.Output(), "-68 -28 28\n");
 }
 
 TEST(MotionPrimitives, ErrorsNameThePrimitive) {

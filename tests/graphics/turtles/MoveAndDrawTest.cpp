@@ -214,7 +214,8 @@ TEST(MoveAndDraw, WindowClipsStrokesAndWrapsInItsOwnArea) {
   EXPECT_TRUE(sink.strokes[0].region);
   t = s.T("0");
   EXPECT_EQ(t->windowKind, kWindowRegion);
-  EXPECT_EQ(t->windowRegion, sink.strokes[0].region.id);
+  const std::uint16_t built = t->windowRegion;
+  EXPECT_EQ(built, sink.strokes[0].region.id);
   auto region = s.gdi.Get(sink.strokes[0].region);
   ASSERT_NE(region, nullptr);
   EXPECT_EQ(region->Bounds(), (raster::Rect{309, 229, 330, 250}));
@@ -334,7 +335,7 @@ TEST(DrawTurtleImage, BoundsLieAroundTheHotSpotAndStayIn16Bits) {
     ToReal6(c.x, TurtleAt(s.L, t)->x);
     ToReal6(c.y, TurtleAt(s.L, t)->y);
     DrawTurtleImage(s.L, t);
-    const TurtleBounds& b = TurtleAt(s.L, t)->bounds;
+    const TurtleBounds b = TurtleAt(s.L, t)->bounds;
     EXPECT_EQ(b.left, c.bounds.left) << static_cast<double>(c.x);
     EXPECT_EQ(b.top, c.bounds.top) << static_cast<double>(c.y);
     EXPECT_EQ(b.right, c.bounds.right);
@@ -347,7 +348,7 @@ TEST(DrawTurtleImage, BoundsLieAroundTheHotSpotAndStayIn16Bits) {
   r->windowKind = kWindowRect;
   r->windowRect = {0, 100, 100, 0};
   DrawTurtleImage(s.L, t);
-  const TurtleBounds& b = TurtleAt(s.L, t)->bounds;
+  const TurtleBounds b = TurtleAt(s.L, t)->bounds;
   EXPECT_EQ(b.left, 319);
   EXPECT_EQ(b.top, 234);
   EXPECT_EQ(b.right, 323);

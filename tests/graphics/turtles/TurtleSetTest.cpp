@@ -9,6 +9,7 @@
 #include "core/values/Words.h"
 #include "graphics/canvas/Stamp.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/turtles/TurtleGetters.h"
 #include "tests/graphics/turtles/TurtleSession.h"
 
 namespace kestrawn::graphics {
@@ -72,7 +73,8 @@ TEST(DefineTurtle, AJoinInsideAskIsRefusedBeforeAnythingChanges) {
   d.join = false;
   EXPECT_NE(DefineTurtle(s.L, d), core::kNil);
   EXPECT_EQ(s.AllNames(), "0 a new");
-  EXPECT_EQ(s.T("new")->tellMask, 0u);
+  const std::uint32_t mask = s.T("new")->tellMask;
+  EXPECT_EQ(mask, 0u);
 }
 
 TEST(DefineTurtle, JoiningMakesTheTurtleAMemberAtOnce) {
@@ -126,10 +128,11 @@ TEST(DefineTurtle, AShapeThatCannotBeHadChangesNothing) {
   d.name = "a";
   d.shapeSource = ":pic";
   ASSERT_NE(DefineTurtle(s.L, d), core::kNil);
-  EXPECT_EQ(s.T("a")->shape, core::At<core::WordRecord>(s.L, core::FindWordByName(s.L, "pic"))->value);
+  const core::Node shape = s.T("a")->shape, value = core::At<core::WordRecord>(s.L, core::FindWordByName(s.L, "pic"))->value;
+  EXPECT_EQ(shape, value);
   d.shapeSource = "emptyimage";
   ASSERT_NE(DefineTurtle(s.L, d), core::kNil);
-  EXPECT_EQ(s.T("a")->shape, TurtleSetOf(s.L).emptyImage);
+  EXPECT_EQ(core::Node{s.T("a")->shape}, TurtleSetOf(s.L).emptyImage);
   EXPECT_EQ(s.T("a")->phase, 0);
 }
 
@@ -155,8 +158,8 @@ TEST(InstallTurtle, AReplacedTurtleLeavesTheActiveList) {
   EXPECT_EQ(FirstActiveTurtle(s.L), FindTurtle(s.L, "b"));
   EXPECT_EQ(Get(s.T("a")->x), 77);
   // The old turtle is out of every list.
-  EXPECT_EQ(TurtleAt(s.L, old)->next, core::kNil);
-  EXPECT_EQ(TurtleAt(s.L, old)->nextActive, core::kNil);
+  EXPECT_EQ(core::Node{TurtleAt(s.L, old)->next}, core::kNil);
+  EXPECT_EQ(core::Node{TurtleAt(s.L, old)->nextActive}, core::kNil);
   EXPECT_FALSE(BatchOpen(s.L));
 }
 
@@ -180,8 +183,8 @@ TEST(EraseTurtle, DropsTheWindowRegionAndTheColouredShape) {
   EXPECT_EQ(s.gdi.Get(region), nullptr);
   r = TurtleAt(s.L, t);
   EXPECT_EQ(r->windowKind, kNoWindow);
-  EXPECT_EQ(r->shape, core::kNil);
-  EXPECT_EQ(r->colouredShape, core::kNil);
+  EXPECT_EQ(core::Node{r->shape}, core::kNil);
+  EXPECT_EQ(core::Node{r->colouredShape}, core::kNil);
   EXPECT_EQ(s.AllNames(), "0");
 }
 
@@ -192,7 +195,7 @@ TEST(RebuildColouredShape, FitsTheCacheToTheShape) {
   core::Node shape = MakePicture(s.L, 2);
   TurtleAt(s.L, t)->shape = shape;
   RebuildColouredShape(s.L, t);
-  EXPECT_EQ(TurtleAt(s.L, t)->colouredShape, core::kNil) << "colouring is off";
+  EXPECT_EQ(core::Node{TurtleAt(s.L, t)->colouredShape}, core::kNil) << "colouring is off";
   TurtleAt(s.L, t)->turtleFlags |= kFlagShapeColouring;
   RebuildColouredShape(s.L, t);
   core::Node cache = TurtleAt(s.L, t)->colouredShape;
@@ -202,13 +205,14 @@ TEST(RebuildColouredShape, FitsTheCacheToTheShape) {
   const raster::BitmapHandle made = s.gdi.CreateCompatibleBitmap(4, 4);
   core::At<core::ImageNode>(s.L, PhaseImage(s.L, cache, 1))->bitmap = made.id;
   RebuildColouredShape(s.L, t);
-  EXPECT_EQ(TurtleAt(s.L, t)->colouredShape, cache);
-  EXPECT_EQ(core::At<core::ImageNode>(s.L, PhaseImage(s.L, cache, 1))->bitmap, 0);
+  EXPECT_EQ(core::Node{TurtleAt(s.L, t)->colouredShape}, cache);
+  const std::uint16_t dropped = core::At<core::ImageNode>(s.L, PhaseImage(s.L, cache, 1))->bitmap;
+  EXPECT_EQ(dropped, 0);
   EXPECT_EQ(s.gdi.Get(made), nullptr);
   // A box never has one.
   TurtleAt(s.L, t)->boxByte = 1;
   RebuildColouredShape(s.L, t);
-  EXPECT_EQ(TurtleAt(s.L, t)->colouredShape, core::kNil);
+  EXPECT_EQ(core::Node{TurtleAt(s.L, t)->colouredShape}, core::kNil);
 }
 
 TEST(TurtleAtPoint, AnswersTheTopmostVisibleTurtle) {
@@ -228,6 +232,47 @@ TEST(TurtleAtPoint, AnswersTheTopmostVisibleTurtle) {
   EXPECT_EQ(TurtleAtPoint(s.L, 320, 239), b);
   EXPECT_EQ(TurtleAtPoint(s.L, 324, 239), core::kNil);
   EXPECT_EQ(TurtleAtPoint(s.L, 320, 300), core::kNil);
+}
+
+}  // namespace
+}  // namespace kestrawn::graphics
+
+namespace kestrawn::graphics {
+namespace {
+
+TEST(TurtleGetters, ReadTheCurrentTurtleOrAnswerTheDefaults) {
+  TurtleSession s;
+  TurtleRecord* t = s.T("0");
+  ToReal6(-90, t->heading);
+  ToReal6(-12.9L, t->x);
+  ToReal6(1e30L, t->y);
+  t->penColorIndex = 4;
+  t->fillColorIndex = kRgbColorIndex;
+  t->fillRgb[0] = 1;
+  t->fillRgb[1] = 2;
+  t->fillRgb[2] = 3;
+  t->turtleFlags |= kFlagShapeColouring | (9 << kShapeColorShift);
+  t->patterns = 0x52;
+  t->penWidth = 7;
+  EXPECT_EQ(CurrentHeading(s.L), 270);
+  EXPECT_EQ(CurrentPenColor(s.L), 0x01000004u);
+  EXPECT_EQ(CurrentFillColor(s.L), 0x030201u);
+  EXPECT_EQ(CurrentShapeColor(s.L), 0x01000009u);
+  EXPECT_EQ(CurrentPosition(s.L).x, -12);
+  EXPECT_EQ(CurrentPosition(s.L).y, INT32_MAX);
+  EXPECT_EQ(CurrentFillPattern(s.L), 5);
+  EXPECT_EQ(CurrentPenPattern(s.L), 2);
+  EXPECT_EQ(CurrentPenWidth(s.L), 7);
+  ASSERT_EQ(s.Run("tell []"), 0);
+  EXPECT_EQ(CurrentHeading(s.L), 0);
+  EXPECT_EQ(CurrentPenColor(s.L), 0u);
+  EXPECT_EQ(CurrentShapeColor(s.L), 0x01000000u);
+  EXPECT_EQ(CurrentPenWidth(s.L), 1);
+  std::uint8_t phase = 42;
+  EXPECT_EQ(CurrentShape(s.L, phase), core::kNil);
+  EXPECT_EQ(phase, 42);
+  EXPECT_EQ(CurrentFont(s.L).name, "");
+  EXPECT_EQ(s.L.errors.code, 0) << "no error is left behind";
 }
 
 }  // namespace
