@@ -76,6 +76,9 @@ class TopLevel {
   void ReadAndRun() {
     line_ = kNil;
     Rooted roots(L_, line_);
+    // The turn after a command-line project started reads the startup
+    // instruction that the project queued.
+    bool startupTurn = projectPending_ && runState_ == RunState::RunTime;
     if (projectPending_ && runState_ == RunState::None) {
       line_ = L_.emptyList;
     } else {
@@ -97,30 +100,38 @@ class TopLevel {
         L_.errors.name = std::string(RecordName(L_, entry));
       }
     }
+    bool ran = false;
     if (L_.errors.code == 0 && !empty) {
       RunInstructionList(L_, kRunTopLevel, line_);
       EndIfInputEnded();
-      if (projectPending_ && stayInteractive_) {
-        projectPending_ = false;
-        SetRunState(RunState::Running);
-        SetRunState(RunState::Idle);
-      }
-      if (L_.errors.code != 0 && (projectPending_ || stayInteractive_)) {
-        bool stop = (L_.errors.code & 0xFF) == kErrStopped;
-        if (stayInteractive_ || !stop) {
-          L_.host.Beep();
-          ReportErrorInBox(L_);
-        }
-        if (!stayInteractive_) throw ProgramEnd{stop ? 0 : kFailedRunExitCode};
-      }
-      stayInteractive_ = false;
+      ran = true;
     }
+    // A startup line that could not be read, or read as nothing, completes
+    // the project's run as one that ran: its error gets its box.
+    if (ran || startupTurn) CompleteRun();
     if (runState_ == RunState::RunTime) throw ProgramEnd{0};
     if (!projectPending_) {
       WorkspaceChangedHook(L_);
     } else if (!L_.loadOpen) {
       StartProject();
     }
+  }
+
+  void CompleteRun() {
+    if (projectPending_ && stayInteractive_) {
+      projectPending_ = false;
+      SetRunState(RunState::Running);
+      SetRunState(RunState::Idle);
+    }
+    if (L_.errors.code != 0 && (projectPending_ || stayInteractive_)) {
+      bool stop = (L_.errors.code & 0xFF) == kErrStopped;
+      if (stayInteractive_ || !stop) {
+        L_.host.Beep();
+        ReportErrorInBox(L_);
+      }
+      if (!stayInteractive_) throw ProgramEnd{stop ? 0 : kFailedRunExitCode};
+    }
+    stayInteractive_ = false;
   }
 
   // A read that met the end of the console's input stopped the run: the

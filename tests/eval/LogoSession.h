@@ -110,7 +110,8 @@ class LogoSession {
   // The value of a variable, kNil when it has none.
   core::Node ValueOf(std::string_view name) {
     core::Node r = core::FindWordByName(L, name);
-    return r == core::kNil ? core::kNil : core::At<core::WordRecord>(L, r)->value;
+    if (r == core::kNil) return core::kNil;
+    return core::At<core::WordRecord>(L, r)->value;
   }
 
   // Printed output since the last call.

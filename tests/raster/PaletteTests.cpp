@@ -1,6 +1,7 @@
 // The program palette: growth, nearest matching, half tones, reset and selection, on both display models.
 #include <gtest/gtest.h>
 
+#include "platform/raster/DcPaletteStack.h"
 #include "tests/raster/RasterTestSupport.h"
 
 namespace kestrawn::raster {
@@ -129,6 +130,38 @@ TEST(DeviceContextPalettes, RealisingAgainChangesNothing) {
   dc.SelectPalette(grown, false);
   EXPECT_EQ(dc.RealizePalette(), 25);
   EXPECT_EQ(dc.RealizePalette(), 0);
+}
+
+}  // namespace
+}  // namespace kestrawn::raster
+
+namespace kestrawn::raster {
+namespace {
+
+TEST(DcPaletteStack, NestedPushesPopInAnyOrderOfContexts) {
+  PaletteFixture f(true, 256);
+  DcPaletteStack stack(f.palette);
+  MemoryDc a = f.objects.CreateCompatibleDC();
+  MemoryDc b = f.objects.CreateCompatibleDC();
+  ASSERT_TRUE(stack.Push(a.get()));
+  ASSERT_TRUE(stack.Push(b.get()));
+  ASSERT_TRUE(stack.Push(a.get()));
+  // The most recent entry of a goes first, b's stays.
+  EXPECT_TRUE(stack.Pop(a.get()));
+  EXPECT_EQ(stack.Depth(), 2u);
+  EXPECT_TRUE(stack.Pop(a.get()));
+  EXPECT_TRUE(stack.Pop(b.get()));
+  EXPECT_FALSE(stack.Pop(b.get()));  // a pop without its push
+  EXPECT_TRUE(stack.Push(nullptr));   // a null context is no entry
+  EXPECT_EQ(stack.Depth(), 0u);
+}
+
+TEST(DcPaletteStack, RefusesThe101stNestedPush) {
+  PaletteFixture f(true, 256);
+  DcPaletteStack stack(f.palette);
+  MemoryDc dc = f.objects.CreateCompatibleDC();
+  for (std::size_t i = 0; i < DcPaletteStack::kCapacity; ++i) ASSERT_TRUE(stack.Push(dc.get()));
+  EXPECT_FALSE(stack.Push(dc.get()));
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+// The graphics window with the turtle world behind it.
+#include "environment/GraphicsWindow.h"
+
+#include "core/Interp.h"
+#include "environment/BackingBitmap.h"
+#include "environment/MainWindow.h"
+#include "graphics/canvas/TurtleBatch.h"
+#include "graphics/canvas/WorldCommands.h"
+#include "graphics/turtles/TurtleWorld.h"
+
+namespace kestrawn::environment {
+
+using namespace platform;
+
+namespace {
+
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+
+}  // namespace
+
+TGraphWindow::TGraphWindow(Window* parent, std::string title, Rect rect)
+    : GraphicsView(parent, std::move(title), rect) {}
+
+const MessageTable& TGraphWindow::Table() {
+  static const MessageTable table =
+      MessageTable::Of<TGraphWindow>(&GraphicsView::Table(), {{WM_DESTROY, &TGraphWindow::OnDestroy}});
+  return table;
+}
+
+WindowClass TGraphWindow::GetWindowClass() const {
+  WindowClass c = GraphicsView::GetWindowClass();
+  c.doubleClicks = true;
+  return c;
+}
+
+void TGraphWindow::AttachWorld(core::Interp& L) {
+  L_ = &L;
+  Invalidate(std::nullopt, false);
+}
+
+void TGraphWindow::DetachWorld() {
+  if (L_ != nullptr) {
+    if (graphics::TurtleWorld* world = graphics::FindWorld(*L_); world && world->canvas.Window() == this)
+      world->canvas.AttachWindow(nullptr);
+  }
+  L_ = nullptr;
+  Invalidate();
+}
+
+int TGraphWindow::CanvasWidth() const {
+  if (L_ != nullptr) {
+    if (graphics::TurtleWorld* world = graphics::FindWorld(*L_)) return world->canvas.Width();
+  }
+  return GraphicsView::CanvasWidth();
+}
+
+int TGraphWindow::CanvasHeight() const {
+  if (L_ != nullptr) {
+    if (graphics::TurtleWorld* world = graphics::FindWorld(*L_)) return world->canvas.Height();
+  }
+  return GraphicsView::CanvasHeight();
+}
+
+void TGraphWindow::ClearScreen() {
+  if (L_ != nullptr && graphics::FindWorld(*L_) != nullptr) graphics::ClearScreen(*L_);
+}
+
+// ---- the surface ----
+
+void TGraphWindow::FollowClientSize() {
+  const Rect client = ClientRect();
+  if (pixels_ && pixels_->Width() == client.Width() && pixels_->Height() == client.Height()) return;
+  // A client area too large for a bitmap leaves the old one: the canvas then
+  // draws on part of the window only, which the next paint puts right.
+  std::optional<raster::ColorBitmap> bitmap = raster::ColorBitmap::Create(client.Width(), client.Height(), kWhite);
+  if (!bitmap) {
+    if (!pixels_) pixels_ = std::make_shared<raster::ColorBitmap>();
+  } else {
+    pixels_ = std::make_shared<raster::ColorBitmap>(std::move(*bitmap));
+    CopySurfaceToBitmap(Backing(), client, *pixels_);
+  }
+  dc_.SelectBitmap(pixels_);
+}
+
+raster::DeviceContext& TGraphWindow::Dc() {
+  FollowClientSize();
+  return dc_;
+}
+
+void TGraphWindow::ShowChanged(const Rect& rect) {
+  const Rect r = rect.Intersect(ClientRect());
+  if (r.IsEmpty() || !pixels_) return;
+  CopyBitmapToSurface(*pixels_, r, Backing());
+  Present(r);
+}
+
+void TGraphWindow::Changed(const raster::Rect& rect) {
+  const Rect r = ToPlatformRect(rect);
+  if (painting_) {
+    changedWhilePainting_ = changedWhilePainting_.IsEmpty() ? r : changedWhilePainting_.Union(r);
+    return;
+  }
+  ShowChanged(r);
+}
+
+void TGraphWindow::InvalidateAndUpdate() {
+  Invalidate(std::nullopt, false);
+  if (!painting_) Update();
+}
+
+TMainWindow* TGraphWindow::MainWindow() const { return dynamic_cast<TMainWindow*>(Parent()); }
+
+void TGraphWindow::CanvasSizeChanged() {
+  // Every clear reports the size; only a new one moves the window.
+  const int width = CanvasWidth(), height = CanvasHeight();
+  if (width == laidOutWidth_ && height == laidOutHeight_) return;
+  laidOutWidth_ = width;
+  laidOutHeight_ = height;
+  if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+}
+
+void TGraphWindow::CanvasReplaced() {
+  laidOutWidth_ = CanvasWidth();
+  laidOutHeight_ = CanvasHeight();
+  if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+}
+
+// ---- painting ----
+
+void TGraphWindow::Paint(PaintContext& pc) {
+  if (L_ == nullptr || graphics::FindWorld(*L_) == nullptr || graphics::FindWorld(*L_)->canvas.Window() != this) {
+    GraphicsView::Paint(pc);
+    return;
+  }
+  raster::DeviceContext& dc = Dc();
+  // What lies beyond the canvas shows white.
+  dc.FillRect(ToRasterRect(pc.rect), raster::Brush::Solid(raster::kWhite));
+  painting_ = true;
+  changedWhilePainting_ = {};
+  graphics::PaintGraphicsWindow(*L_, ToRasterRect(pc.rect));
+  painting_ = false;
+  CopyBitmapToSurface(*pixels_, pc.rect, pc.surface);
+  // Turtles recomposed over the painted part may reach beyond it.
+  if (!changedWhilePainting_.IsEmpty()) ShowChanged(changedWhilePainting_);
+}
+
+LResult TGraphWindow::OnDestroy(Message&) {
+  // Drawing after the window has gone stays on the canvas.
+  if (L_ != nullptr) {
+    if (graphics::TurtleWorld* world = graphics::FindWorld(*L_); world && world->canvas.Window() == this) {
+      world->canvas.drawingEnabled = false;
+      world->canvas.AttachWindow(nullptr);
+    }
+  }
+  return 0;
+}
+
+// ---- making the window and the world ----
+
+std::unique_ptr<GraphicsView> MakeGraphWindow(Window& parent, std::string title, Rect rect) {
+  return std::make_unique<TGraphWindow>(&parent, std::move(title), rect);
+}
+
+std::unique_ptr<graphics::TurtleWorld> InstallWindowedTurtleWorld(core::Interp& L, TMainWindow& main,
+                                                                   raster::GdiObjects& gdi,
+                                                                   core::StartupHooks& hooks) {
+  auto* window = dynamic_cast<TGraphWindow*>(&main.Graphics());
+  graphics::TurtleWorldConfig config;
+  config.gdi = &gdi;
+  config.window = window;
+  // The default canvas covers the screen less the caption and the menu bar.
+  config.canvasWidth = main.Graphics().CanvasWidth();
+  config.canvasHeight = main.Graphics().CanvasHeight();
+  std::unique_ptr<graphics::TurtleWorld> world = graphics::InstallTurtleWorld(L, config, hooks);
+  if (!world) return nullptr;
+  TMainWindow* mainWindow = &main;
+  world->beforeGraphicsReset = [mainWindow](core::Interp&) { mainWindow->MaximizeMainWindow(); };
+  world->afterGraphicsReset = [mainWindow](core::Interp&) {
+    mainWindow->ShowSplitScreen();
+    mainWindow->UpdateMainCaption();
+  };
+  if (window != nullptr) {
+    window->AttachWorld(L);
+    if (main.IsCreated()) main.ApplyScreenLayout();
+  }
+  return world;
+}
+
+}  // namespace kestrawn::environment
