@@ -33,4 +33,11 @@ void CopySurfaceToBitmap(platform::Surface& from, const platform::Rect& rect, ra
   }
 }
 
+void FillBitmap(raster::ColorBitmap& bitmap, const platform::Rect& rect, raster::ColorRef color) {
+  const platform::Rect r = rect.Intersect(platform::Rect{0, 0, bitmap.Width(), bitmap.Height()});
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) bitmap.SetPixel(x, y, color);
+  }
+}
+
 }  // namespace kestrawn::environment

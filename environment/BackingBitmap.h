@@ -21,5 +21,8 @@ inline raster::Rect ToRasterRect(const platform::Rect& r) { return {r.left, r.to
 // rectangle is cut to both.
 void CopyBitmapToSurface(const raster::ColorBitmap& from, const platform::Rect& rect, platform::Surface& to);
 void CopySurfaceToBitmap(platform::Surface& from, const platform::Rect& rect, raster::ColorBitmap& to);
+// Sets the pixels of [rect] (cut to the bitmap) to [color], whatever mix a
+// device context over the bitmap has.
+void FillBitmap(raster::ColorBitmap& bitmap, const platform::Rect& rect, raster::ColorRef color);
 
 }  // namespace kestrawn::environment

@@ -132,9 +132,9 @@ void TGraphWindow::Paint(PaintContext& pc) {
     GraphicsView::Paint(pc);
     return;
   }
-  raster::DeviceContext& dc = Dc();
+  FollowClientSize();
   // What lies beyond the canvas shows white.
-  dc.FillRect(ToRasterRect(pc.rect), raster::Brush::Solid(raster::kWhite));
+  FillBitmap(*pixels_, pc.rect, raster::kWhite);
   painting_ = true;
   changedWhilePainting_ = {};
   graphics::PaintGraphicsWindow(*L_, ToRasterRect(pc.rect));

@@ -3,8 +3,11 @@
 
 #include "core/Interp.h"
 #include "environment/EnvironmentResources.h"
+#include "environment/GraphicsWindow.h"
 #include "environment/WindowHost.h"
+#include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
+#include "platform/raster/GdiObjects.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/window/MessageBox.h"
 
@@ -28,7 +31,7 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
       -> std::unique_ptr<Window> {
     TMainWindow::Parts mainParts;
     mainParts.fonts = &fonts;
-    mainParts.makeGraphics = parts.makeGraphics;
+    mainParts.makeGraphics = parts.makeGraphics ? parts.makeGraphics : TMainWindow::GraphicsFactory(MakeGraphWindow);
     mainParts.commandLineProject = project;
     auto main = std::make_unique<TMainWindow>(title, std::move(menu), std::move(mainParts));
     if (!main->Create()) return nullptr;
@@ -51,6 +54,11 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
     main.ShowGraphicScreen();
   }
   L.workspace.hooks.commandLineProjectNamed = [project](core::Interp&) { return project; };
+  // The turtles draw on the graphics window; the world goes before the
+  // interpreter and the windows do.
+  raster::GdiObjects gdi;
+  std::unique_ptr<graphics::TurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
+  if (!world) core::OutOfMemory(L);
   host.Attach(L);
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);

@@ -14,7 +14,7 @@ class WindowHost;
 
 struct WindowedParts {
   core::StartupHooks hooks;
-  // The graphics window; a plain GraphicsView without it.
+  // The graphics window; the turtle world's TGraphWindow without it.
   TMainWindow::GraphicsFactory makeGraphics;
   // Runs once the interpreter exists, before its start-up.
   std::function<void(core::Interp&, TMainWindow&, WindowHost&)> ready;

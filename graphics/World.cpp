@@ -1,6 +1,8 @@
 // The turtle world's construction and the link through which the interpreter reaches it.
 #include "graphics/World.h"
 
+#include "core/heap/Allocator.h"
+
 #include "core/heap/Collector.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/StandardColors.h"
@@ -50,9 +52,18 @@ TurtleWorld::TurtleWorld(core::Interp& interp, const TurtleWorldConfig& config)
   canvas.defaultWidth = config.canvasWidth;
   canvas.defaultHeight = config.canvasHeight;
   canvas.SetBigClean([&interp] { core::BigClean(interp); });
+  // The collector deletes the bitmaps of the images it finds dead.
+  interp.heap.deleteBitmap = [&gdi = gdi](std::uint16_t handle, bool mask) {
+    if (mask) gdi.Delete(raster::MaskHandle{handle});
+    else gdi.Delete(raster::BitmapHandle{handle});
+  };
 }
 
 TurtleWorld::~TurtleWorld() {
+  // The images still alive give their bitmaps back before the drawing
+  // objects go; the heap outlives the world.
+  core::DeleteAllImageBitmaps(L);
+  L.heap.deleteBitmap = nullptr;
   if (L.eval.turtleWorld == link.get()) L.eval.turtleWorld = nullptr;
 }
 

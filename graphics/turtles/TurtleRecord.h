@@ -7,8 +7,10 @@
 // (TurtleReal.h); 16-bit fields are little-endian and unaligned.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -148,7 +150,12 @@ inline long double Get(const Real6& r) { return Real6Value(r); }
 // The turtle's name as stored (at most 16 characters).
 inline std::string_view TurtleName(const TurtleRecord* t) { return {t->name, t->nameLength}; }
 // Stores [name] cut to 16 characters.
-void SetTurtleName(TurtleRecord* t, std::string_view name);
+inline void SetTurtleName(TurtleRecord* t, std::string_view name) {
+  const std::size_t n = std::min(name.size(), kTurtleNameMax);
+  std::memset(t->name, 0, sizeof t->name);
+  std::memcpy(t->name, name.data(), n);
+  t->nameLength = static_cast<std::uint8_t>(n);
+}
 
 // The standard colour index of the shape colouring.
 inline int ShapeColorIndex(const TurtleRecord* t) { return (t->turtleFlags >> kShapeColorShift) & 0x0F; }

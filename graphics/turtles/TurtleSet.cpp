@@ -466,13 +466,6 @@ void MakeDefaultTurtle(core::Interp& L) {
   S.activeList = t;
 }
 
-void SetTurtleName(TurtleRecord* t, std::string_view name) {
-  const std::size_t n = std::min(name.size(), kTurtleNameMax);
-  std::memset(t->name, 0, sizeof t->name);
-  std::memcpy(t->name, name.data(), n);
-  t->nameLength = static_cast<std::uint8_t>(n);
-}
-
 Node DefineTurtle(core::Interp& L, const TurtleDefinition& d) {
   TurtleSetState& S = TurtleSetOf(L);
   // Every check comes before the first change, so a refused definition

@@ -28,6 +28,7 @@
 #include "platform/window/LogoApplication.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/TestDriver.h"
+#include "tests/environment/WindowScript.h"
 #include "tests/window/QtTestApp.h"
 
 namespace kestrawn::environment {
@@ -35,6 +36,8 @@ namespace {
 
 using namespace platform;
 using core::RunState;
+using environment::testing::ScriptedHost;
+using environment::testing::TypeText;
 
 [[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
 
@@ -61,50 +64,6 @@ class TestMainWindow : public TMainWindow {
   }
   void StopTimer(std::uint32_t id) override { timers.erase(id); }
 };
-
-// Runs a function when its message comes, so that a step runs inside the
-// pump of whoever waits.
-class Probe : public MessageTarget {
- public:
-  std::function<void()> action;
-  LResult DefaultHandler(Message&) override {
-    if (action) action();
-    return 0;
-  }
-};
-
-// The host, with a step of the script run each time the command line waits
-// for a line.
-class ScriptedHost : public WindowHost {
- public:
-  using WindowHost::WindowHost;
-  void SetRunState(RunState state) override {
-    WindowHost::SetRunState(state);
-    if (state == RunState::Idle && !steps.empty()) {
-      probe.action = steps.front();
-      steps.pop_front();
-      PostMessage(probe.Id(), WM_USER);
-    }
-  }
-  std::deque<std::function<void()>> steps;
-  Probe probe;
-};
-
-// Qt keys for the characters the tests type.
-void TypeText(Window& w, std::string_view text) {
-  for (char c : text) {
-    int key = 0;
-    if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c - 'a');
-    else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c - '0');
-    else if (c == ' ') key = Qt::Key_Space;
-    else if (c == '"') key = Qt::Key_QuoteDbl;
-    else if (c == '[') key = Qt::Key_BracketLeft;
-    else if (c == ']') key = Qt::Key_BracketRight;
-    else if (c == '\r') key = Qt::Key_Return;
-    ASSERT_NE(key, 0) << "no key for " << c;
-    platform::testing::TypeKey(w, key, {}, c == '\r' ? QString("\r") : QString(QChar(c)));
-  }
-}
 
 // The text of a command-window grid row, trailing blanks dropped.
 std::string Row(const TextGrid& g, int row) {

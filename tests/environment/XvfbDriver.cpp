@@ -1,7 +1,8 @@
 // Drives the real kestrawn executable on an X display (run under xvfb-run):
 // starts it, waits for its window to take the keyboard, types a line that
-// prints, checks that the command window's pixels changed, types bye and
-// expects the program to end with exit code 0.
+// prints, checks that the command window's pixels changed, types a drawing
+// command and waits for pen pixels in the graphics window above it, types
+// bye and expects the program to end with exit code 0.
 //
 // Nothing here waits a fixed time: every step polls for what it waits for,
 // with a generous deadline, so a slow machine only makes the test slower.
@@ -114,6 +115,31 @@ std::vector<unsigned long> BottomStrip(Display* d, Window w) {
   return pixels;
 }
 
+// The pixels of the band above the command window, where the graphics
+// window shows the turtle's drawing: everything below the menu bar and
+// above the bottom strip that BottomStrip reads, with a margin.
+std::vector<unsigned long> GraphicsBand(Display* d, Window w) {
+  XWindowAttributes a;
+  constexpr int kTop = 40, kBottom = 200;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < kTop + kBottom + 10) return {};
+  const int height = a.height - kTop - kBottom;
+  XImage* image = XGetImage(d, w, 0, kTop, a.width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  std::vector<unsigned long> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(image, x, y));
+  XDestroyImage(image);
+  return pixels;
+}
+
+// How many pixels are black now that were not in [before] (same size).
+int NewBlackPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& now) {
+  if (before.size() != now.size()) return 0;
+  int count = 0;
+  for (std::size_t i = 0; i < now.size(); ++i) count += (now[i] & 0xFFFFFF) == 0 && (before[i] & 0xFFFFFF) != 0;
+  return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +176,17 @@ int main(int argc, char** argv) {
   });
   Type(d, "print \"Kestrawn\n");
   WaitFor("the typed line never showed", [&] { return BottomStrip(d, main) != before; });
+
+  // Thirty-six lines of 100 pixels from the canvas's centre: a star of some
+  // thousands of black pen pixels on the white canvas. Without a window
+  // manager the main window keeps its first size, and the command window may
+  // then cover the star's lower half; its upper half is still far more than
+  // the few hundred pixels asked for.
+  const std::vector<unsigned long> blank = GraphicsBand(d, main);
+  if (blank.empty()) Fail("the graphics window could not be read");
+  Type(d, "repeat 36 [fd 100 rt 170]\n");
+  WaitFor("the drawing never showed in the graphics window",
+          [&] { return NewBlackPixels(blank, GraphicsBand(d, main)) >= 400; });
 
   Type(d, "bye\n");
   int status = 0;

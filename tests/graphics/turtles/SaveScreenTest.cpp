@@ -78,8 +78,6 @@ TEST_F(SaveScreen, TheDrawingMatchesItsFixture) {
   };
   for (const auto& p : pixels) EXPECT_EQ(BmpPixel(written, p.x, p.y), p.color) << p.x << "," << p.y;
   const std::filesystem::path fixture = std::filesystem::path(KESTRAWN_TURTLE_FIXTURES) / "square.bmp";
-  if (std::getenv("KESTRAWN_WRITE_FIXTURES") != nullptr) std::filesystem::copy_file(dir_ / "Square.bmp", fixture,
-                                                                                    std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(written, ReadFile(fixture));
 }
 

@@ -1,0 +1,139 @@
+// The graphics window with the turtle world behind it, in the real main
+// window on Qt's offscreen platform: a line typed into the command window
+// draws on the window's surface, a repaint from the canvas shows the same
+// pixels, and the menu's clear empties it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "core/Interp.h"
+#include "core/startup/TopLevel.h"
+#include "environment/BackingBitmap.h"
+#include "environment/GraphicsWindow.h"
+#include "environment/MainWindow.h"
+#include "graphics/World.h"
+#include "platform/raster/FontLibrary.h"
+#include "platform/raster/GdiObjects.h"
+#include "platform/system/Menu.h"
+#include "platform/window/MessageBox.h"
+#include "tests/environment/WindowScript.h"
+#include "tests/window/QtTestApp.h"
+
+namespace kestrawn::environment {
+namespace {
+
+using namespace platform;
+using environment::testing::ScriptedHost;
+using environment::testing::TypeText;
+
+[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
+
+constexpr ColorRef kBlack = Rgb(0, 0, 0);
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+
+class GraphicsWindowTest : public platform::testing::QueueTest {
+ protected:
+  void SetUp() override {
+    QueueTest::SetUp();
+    SetScreenSize(1024, 768);
+    fonts_ = std::make_unique<raster::FontLibrary>();
+    TMainWindow::Parts parts;
+    parts.fonts = fonts_.get();
+    parts.placement = Rect{0, 0, 1024, 768};
+    parts.makeGraphics = MakeGraphWindow;
+    main = std::make_unique<TMainWindow>("Kestrawn", BlockLoadMenu("EMPTY_MENU"), std::move(parts));
+    ASSERT_TRUE(main->Create());
+    PumpPendingMessages();
+    graphics = dynamic_cast<TGraphWindow*>(&main->Graphics());
+    ASSERT_NE(graphics, nullptr);
+    host = std::make_unique<ScriptedHost>(*main);
+    L = std::make_unique<core::Interp>(*host, core::HeapConfig::FromEnvironment());
+    world = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
+    ASSERT_NE(world, nullptr);
+    host->Attach(*L);
+    // Nothing in these workspaces needs saving at the close.
+    SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
+  }
+  void TearDown() override {
+    SetMessageBoxTestHook({});
+    world.reset();
+    L.reset();
+    host.reset();
+    main.reset();
+    SetScreenSize(0, 0);
+    QueueTest::TearDown();
+  }
+
+  int RunLoop() { return core::RunLogo(*L, core::StartupOptions{}, hooks); }
+
+  // The turtle origin in window pixels (the view is not scrolled).
+  Point Origin() const { return {world->geometry.originX, world->geometry.originY}; }
+  ColorRef Shown(int x, int y) { return graphics->Backing().Pixel(x, y); }
+
+  // The column above the origin as the window shows it: a line of [length]
+  // up from the origin, both ends painted (a thin turtle line paints its
+  // last pixel too), and paper beyond and beside it.
+  void ExpectVerticalLine(int length, const char* when) {
+    SCOPED_TRACE(when);
+    const Point o = Origin();
+    ASSERT_TRUE(graphics->ClientRect().Contains(Point{o.x + 1, o.y - length - 1}) &&
+                graphics->ClientRect().Contains(Point{o.x - 1, o.y}));
+    for (int k = 0; k <= length; ++k) {
+      ASSERT_EQ(Shown(o.x, o.y - k), kBlack) << "row " << o.y - k;
+      ASSERT_EQ(Shown(o.x - 1, o.y - k), kWhite) << "row " << o.y - k;
+      ASSERT_EQ(Shown(o.x + 1, o.y - k), kWhite) << "row " << o.y - k;
+    }
+    EXPECT_EQ(Shown(o.x, o.y - length - 1), kWhite);
+    EXPECT_EQ(Shown(o.x, o.y + 1), kWhite);
+  }
+
+  std::unique_ptr<raster::FontLibrary> fonts_;
+  std::unique_ptr<TMainWindow> main;
+  TGraphWindow* graphics = nullptr;
+  std::unique_ptr<ScriptedHost> host;
+  std::unique_ptr<core::Interp> L;
+  raster::GdiObjects gdi;
+  core::StartupHooks hooks;
+  std::unique_ptr<graphics::TurtleWorld> world;
+};
+
+TEST_F(GraphicsWindowTest, ATypedLineDrawsOnTheWindowAndARepaintShowsTheSame) {
+  host->steps.push_back([&] {
+    const Point o = Origin();
+    for (int k = 0; k <= 101; ++k) ASSERT_EQ(Shown(o.x, o.y - k), kWhite) << "row " << o.y - k;
+    TypeText(*main, "fd 100\r");
+  });
+  host->steps.push_back([&] {
+    ExpectVerticalLine(100, "as drawn");
+    // The device context's bitmap and the shown image agree.
+    raster::ColorBitmap shown = *graphics->DcBitmap();
+    CopySurfaceToBitmap(graphics->Backing(), graphics->ClientRect(), shown);
+    EXPECT_TRUE(shown == *graphics->DcBitmap());
+    // Painted again from the canvas, the window shows the same pixels.
+    graphics->Backing().Fill(graphics->ClientRect(), Rgb(255, 0, 0));
+    graphics->Invalidate();
+    graphics->Update();
+    ExpectVerticalLine(100, "after a repaint");
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
+TEST_F(GraphicsWindowTest, TheClearCommandEmptiesTheWindow) {
+  host->steps.push_back([&] { TypeText(*main, "fd 50\r"); });
+  host->steps.push_back([&] {
+    ExpectVerticalLine(50, "drawn");
+    main->Send(WM_COMMAND, cmClearGraphics);
+    PumpPendingMessages();
+    const Point o = Origin();
+    for (int k = 0; k <= 51; ++k) ASSERT_EQ(Shown(o.x, o.y - k), kWhite) << "row " << o.y - k;
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
