@@ -161,9 +161,16 @@ std::unique_ptr<GraphicsView> MakeGraphWindow(Window& parent, std::string title,
   return std::make_unique<TGraphWindow>(&parent, std::move(title), rect);
 }
 
-std::unique_ptr<graphics::TurtleWorld> InstallWindowedTurtleWorld(core::Interp& L, TMainWindow& main,
-                                                                   raster::GdiObjects& gdi,
-                                                                   core::StartupHooks& hooks) {
+WindowedTurtleWorld::WindowedTurtleWorld(TGraphWindow* window, std::unique_ptr<graphics::TurtleWorld> world)
+    : window_(window), world_(std::move(world)) {}
+
+WindowedTurtleWorld::~WindowedTurtleWorld() {
+  if (window_ != nullptr) window_->DetachWorld();
+}
+
+std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L, TMainWindow& main,
+                                                                raster::GdiObjects& gdi,
+                                                                core::StartupHooks& hooks) {
   auto* window = dynamic_cast<TGraphWindow*>(&main.Graphics());
   graphics::TurtleWorldConfig config;
   config.gdi = &gdi;
@@ -183,7 +190,7 @@ std::unique_ptr<graphics::TurtleWorld> InstallWindowedTurtleWorld(core::Interp& 
     window->AttachWorld(L);
     if (main.IsCreated()) main.ApplyScreenLayout();
   }
-  return world;
+  return std::make_unique<WindowedTurtleWorld>(window, std::move(world));
 }
 
 }  // namespace kestrawn::environment

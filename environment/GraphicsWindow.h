@@ -82,14 +82,32 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
 // The graphics factory of the main window that makes a TGraphWindow.
 std::unique_ptr<GraphicsView> MakeGraphWindow(platform::Window& parent, std::string title, platform::Rect rect);
 
+// The turtle world of the windowed program and its graphics window: while
+// it lives the window paints through the world; its end detaches the
+// window before the world goes, so the window never reaches a world or an
+// interpreter that no longer exists.
+class WindowedTurtleWorld {
+ public:
+  WindowedTurtleWorld(TGraphWindow* window, std::unique_ptr<graphics::TurtleWorld> world);
+  ~WindowedTurtleWorld();
+  WindowedTurtleWorld(const WindowedTurtleWorld&) = delete;
+  WindowedTurtleWorld& operator=(const WindowedTurtleWorld&) = delete;
+
+  graphics::TurtleWorld& World() { return *world_; }
+
+ private:
+  TGraphWindow* window_;
+  std::unique_ptr<graphics::TurtleWorld> world_;
+};
+
 // Installs the turtle world of [L] over the main window's graphics window
 // (graphics::InstallTurtleWorld with its surface and default size) and
-// fills the main window's steps of a graphics reset. [gdi] must outlive the
-// answer; the answer must be destroyed before [L]. Null when the canvas
-// cannot be made. A graphics window that is a plain view gets a world
-// without a window: the drawing is on the canvas only.
-std::unique_ptr<graphics::TurtleWorld> InstallWindowedTurtleWorld(core::Interp& L, TMainWindow& main,
-                                                                   raster::GdiObjects& gdi,
-                                                                   core::StartupHooks& hooks);
+// fills the main window's steps of a graphics reset. [gdi] and [main] must
+// outlive the answer, and the answer must be destroyed before [L]. Null
+// when the canvas cannot be made. A graphics window that is a plain view
+// gets a world without a window: the drawing is on the canvas only.
+std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L, TMainWindow& main,
+                                                                raster::GdiObjects& gdi,
+                                                                core::StartupHooks& hooks);
 
 }  // namespace kestrawn::environment

@@ -57,7 +57,7 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   // The turtles draw on the graphics window; the world goes before the
   // interpreter and the windows do.
   raster::GdiObjects gdi;
-  std::unique_ptr<graphics::TurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
+  std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
   if (parts.ready) parts.ready(L, main, host);

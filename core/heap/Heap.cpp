@@ -53,18 +53,6 @@ Heap::~Heap() {
   if (base_) munmap(base_, reserved_);
 }
 
-std::uint32_t Heap::NodeSize(Node n) const {
-  const std::uint8_t* p = base_ + n;
-  switch (static_cast<Tag>(p[0])) {
-    case Tag::Word:
-      return sizeof(WordNode) + reinterpret_cast<const WordNode*>(p)->capacity;
-    case Tag::Forward:
-      return reinterpret_cast<const ForwardNode*>(p)->size;
-    default:
-      return p[0] < 10 ? kNodeSize[p[0]] : 0;
-  }
-}
-
 std::uint32_t Heap::TakeSlot() {
   if (!freeSlots_.empty()) {
     std::uint32_t s = freeSlots_.back();

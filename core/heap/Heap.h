@@ -96,7 +96,17 @@ class Heap {
   }
   // Size of the node at n: the table entry of its tag, 6 + capacity for a
   // word, the stored size of a forward node.
-  std::uint32_t NodeSize(Node n) const;
+  std::uint32_t NodeSize(Node n) const {
+    const std::uint8_t* p = base_ + n;
+    switch (static_cast<Tag>(p[0])) {
+      case Tag::Word:
+        return sizeof(WordNode) + reinterpret_cast<const WordNode*>(p)->capacity;
+      case Tag::Forward:
+        return reinterpret_cast<const ForwardNode*>(p)->size;
+      default:
+        return p[0] < 10 ? kNodeSize[p[0]] : 0;
+    }
+  }
 
   // Region blocks: made, released, resized in place. CreateRegion links the
   // new region between prev and next; it answers kNil when no block is left.

@@ -39,12 +39,6 @@ const CaseTables& Tables() {
   return tables;
 }
 
-// The "C" locale, for conversions that must not follow the environment.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-  return c;
-}
-
 std::string_view DropTrailingBlanks(std::string_view t) {
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   return t;
@@ -53,6 +47,11 @@ std::string_view DropTrailingBlanks(std::string_view t) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
+
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+  return c;
+}
 
 std::string HexOfWord(std::uint16_t value) {
   char buf[8];

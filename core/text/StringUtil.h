@@ -2,11 +2,17 @@
 // the character case mapping used for every case-insensitive comparison.
 #pragma once
 
+#include <locale.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kestrawn::core {
+
+// The "C" locale, for conversions that must not follow the process locale
+// (Qt sets it from the environment).
+locale_t CLocale();
 
 // Exactly 4 (8) upper-case hexadecimal digits.
 std::string HexOfWord(std::uint16_t value);

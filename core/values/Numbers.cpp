@@ -12,6 +12,7 @@
 #include "core/errors/Errors.h"
 #include "core/errors/Fatal.h"
 #include "core/heap/Allocator.h"
+#include "core/text/StringUtil.h"
 #include "core/values/Predicates.h"
 
 namespace kestrawn::core {
@@ -23,35 +24,6 @@ namespace {
 constexpr int kFaultWithoutCatchFrame = 1028;
 constexpr std::uint16_t kErrOutOfRange = 6;
 constexpr std::uint16_t kErrRealTooBigForInteger = 27;
-
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-  return c;
-}
-
-// The word that a number word stands for: word records by their name,
-// prefixed words without prefix by what they wrap. nil for anything that
-// cannot be a number.
-Node NumberCandidate(const Interp& L, Node v) {
-  while (v != kNil) {
-    switch (TagOf(L, v)) {
-      case Tag::Record:
-        v = At<WordRecord>(L, v)->name;
-        break;
-      case Tag::Prefixed: {
-        const auto* p = At<PrefixedWord>(L, v);
-        if (p->prefix != 0) return kNil;
-        v = p->ref;
-        break;
-      }
-      case Tag::Word:
-        return v;
-      default:
-        return kNil;
-    }
-  }
-  return kNil;
-}
 
 // A decimal integer of an optional sign and digits only that fits 32 bits.
 bool TextToLongint(std::string_view text, std::int32_t& n) {

@@ -105,10 +105,7 @@ bool IsNumberString(const Interp& L, std::string_view text) {
   return IsNumberSyntax(text, L.values.decimalSeparator);
 }
 
-bool IsNumberText(const Interp& L, Node v) {
-  // Anything that is not a word is simply not number text: user input reaches
-  // here through number pairs and loop limits, so a list or a stray node must
-  // not stop the program.
+Node NumberCandidate(const Interp& L, Node v) {
   while (v != kNil) {
     switch (TagOf(L, v)) {
       case Tag::Record:
@@ -116,21 +113,29 @@ bool IsNumberText(const Interp& L, Node v) {
         break;
       case Tag::Prefixed: {
         const auto* p = At<PrefixedWord>(L, v);
-        if (p->prefix != 0) return false;
+        if (p->prefix != 0) return kNil;
         v = p->ref;
         break;
       }
-      case Tag::Word: {
-        const auto* w = At<WordNode>(L, v);
-        if (w->subtype == kLongWord || w->subtype == kRealWord) return true;
-        if (w->subtype != kTextWord) return false;
-        return IsNumberString(L, std::string_view(reinterpret_cast<const char*>(w->Data()), w->length));
-      }
+      case Tag::Word:
+        return v;
       default:
-        return false;
+        return kNil;
     }
   }
-  return false;
+  return kNil;
+}
+
+bool IsNumberText(const Interp& L, Node v) {
+  // Anything that is not a word is simply not number text: user input reaches
+  // here through number pairs and loop limits, so a list or a stray node must
+  // not stop the program.
+  Node word = NumberCandidate(L, v);
+  if (word == kNil) return false;
+  const auto* w = At<WordNode>(L, word);
+  if (w->subtype == kLongWord || w->subtype == kRealWord) return true;
+  if (w->subtype != kTextWord) return false;
+  return IsNumberString(L, std::string_view(reinterpret_cast<const char*>(w->Data()), w->length));
 }
 
 bool IsNumberPair(const Interp& L, Node v) {

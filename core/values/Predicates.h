@@ -37,6 +37,10 @@ bool IsNumberString(const Interp& L, std::string_view text);
 // word record by its name, a prefixed word without prefix by what it wraps.
 // Anything else (a list, a picture, a quoted word, any other node) is not.
 bool IsNumberText(const Interp& L, Node v);
+// The word a value stands for as a number: word records by their name,
+// prefixed words without prefix by what they wrap; nil for anything that
+// cannot be a number.
+Node NumberCandidate(const Interp& L, Node v);
 // A list of exactly two elements that are both number text.
 bool IsNumberPair(const Interp& L, Node v);
 // A list (empty included) none of whose elements is a list or a picture.

@@ -49,15 +49,16 @@ class GraphicsWindowTest : public platform::testing::QueueTest {
     ASSERT_NE(graphics, nullptr);
     host = std::make_unique<ScriptedHost>(*main);
     L = std::make_unique<core::Interp>(*host, core::HeapConfig::FromEnvironment());
-    world = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
-    ASSERT_NE(world, nullptr);
+    windowed = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
+    ASSERT_NE(windowed, nullptr);
+    world = &windowed->World();
     host->Attach(*L);
     // Nothing in these workspaces needs saving at the close.
     SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
   }
   void TearDown() override {
     SetMessageBoxTestHook({});
-    world.reset();
+    windowed.reset();
     L.reset();
     host.reset();
     main.reset();
@@ -95,7 +96,8 @@ class GraphicsWindowTest : public platform::testing::QueueTest {
   std::unique_ptr<core::Interp> L;
   raster::GdiObjects gdi;
   core::StartupHooks hooks;
-  std::unique_ptr<graphics::TurtleWorld> world;
+  std::unique_ptr<WindowedTurtleWorld> windowed;
+  graphics::TurtleWorld* world = nullptr;
 };
 
 TEST_F(GraphicsWindowTest, ATypedLineDrawsOnTheWindowAndARepaintShowsTheSame) {

@@ -66,6 +66,11 @@ TEST_F(Scope, TailCallsRunInConstantFrameSpaceAndRestoreOnce) {
   ASSERT_EQ(s.Run("a 20000"), 0);
   EXPECT_EQ(s.host.maxFrames, shallow);
   ExpectRestored();
+  // The last instruction of an if list that is itself last is a tail call.
+  s.Define("downif", "[n] [if :n > 0 [downif :n - 1]]");
+  s.host.maxFrames = 0;
+  ASSERT_EQ(s.Run("downif 20000"), 0);
+  EXPECT_LE(s.host.maxFrames, shallow + 2);
   // A recursion that is not a tail call grows, and gives its value.
   s.Define("depth", "[n] [if :n = 0 [output 0]] [output 1 + depth :n - 1]");
   s.host.maxFrames = 0;
