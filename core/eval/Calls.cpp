@@ -161,8 +161,8 @@ Step EnterProcedure(Run& R, Node record, const ParameterRecords& params) {
   return Step::Fetch;
 }
 
-// Whether no unit has registered the dispatcher of a code, and so it cannot
-// be carried out in this program.
+// A code whose unit has registered no dispatcher cannot be carried out in
+// this program: error 5 naming the primitive.
 Step NotAvailable(Run& R, std::uint16_t code) {
   Interp& L = R.L;
   SetError(L, kErrNotAvailable, TopFrame(L)->operand);

@@ -76,6 +76,8 @@ class TurtleWorldHooks {
   virtual bool AllLevelsUsed(Interp& L) = 0;
   // Opens a level for ask and makes the turtles named by the value on top
   // of the value stack (popped) its members; errors through the error state.
+  // The level is open even when naming a turtle fails: the evaluator closes
+  // it with PopTellLevel when it unwinds the ask.
   virtual void OpenAskLevel(Interp& L) = 0;
   // Closes the innermost level.
   virtual void PopTellLevel(Interp& L) = 0;

@@ -6,6 +6,8 @@
 // the top frame's inputs are over, the frame completes (a primitive call, a
 // user procedure, a control form, the end of a line or of a list), after
 // which the same item is examined again against the new top frame.
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/dict/Dictionary.h"
@@ -158,17 +160,31 @@ void CacheInPrefixed(Interp& L, Node prefixed, Node word, Node record) {
   p->writtenLength = static_cast<std::uint16_t>(length > 0xFFFF ? 0xFFFF : length);
 }
 
+// The word after a source word's quote or colon; the wrapped word itself
+// for the prefixed words the reader makes.
+Node AfterPrefix(Interp& L, Node e) {
+  if (TagOf(L, e) == Tag::Prefixed) {
+    Node ref = At<PrefixedWord>(L, e)->ref;
+    if (ref != kNil) return ref;
+  }
+  return StripPrefix(L, e);
+}
+
+Node RecordOf(Interp& L, Node word) {
+  return TagOf(L, word) == Tag::Record ? word : LookupWord(L, word);
+}
+
 bool QuotedWord(Run& R, Node e) {
   Interp& L = R.L;
   bool prefixed = TagOf(L, e) == Tag::Prefixed;
-  Node word = StripPrefix(L, e);
+  Node word = AfterPrefix(L, e);
   R.currentItem = word;
   if (prefixed) {
     // The name input of make, inc and dec is looked up once.
     auto* top = TopFrame(L);
     std::uint16_t c = top->code;
     if ((c == kCodeMake || c == kCodeInc || c == kCodeDec) && !IsControlFrame(top) && InputsOf(top) == 0) {
-      Node record = LookupWord(L, word);
+      Node record = RecordOf(L, word);
       if (record != kNil) CacheInPrefixed(L, e, word, record);
     }
   }
@@ -179,8 +195,8 @@ bool QuotedWord(Run& R, Node e) {
 bool ColonWord(Run& R, Node e) {
   Interp& L = R.L;
   bool prefixed = TagOf(L, e) == Tag::Prefixed;
-  Node name = StripPrefix(L, e);
-  Node record = LookupWord(L, name);
+  Node name = AfterPrefix(L, e);
+  Node record = RecordOf(L, name);
   if (record == kNil || At<WordRecord>(L, record)->value == kNil) {
     SetError(L, 3, name);
     return false;
@@ -212,6 +228,32 @@ bool ProcedureWord(Run& R, Node e, Node record) {
   return Classify(R);
 }
 
+// A number the user typed is read again at every run of its line. An
+// integer written exactly as it prints (digits, a minus sign at most, no
+// leading zero) becomes an integer word in place: the node keeps its size,
+// every reading of it answers the same, and later runs skip the parsing.
+void CacheInteger(Interp& L, Node prefixed) {
+  Node ref = At<PrefixedWord>(L, prefixed)->ref;
+  if (ref == kNil || TagOf(L, ref) != Tag::Word) return;
+  auto* w = At<WordNode>(L, ref);
+  if (w->subtype != kTextWord || w->capacity < 4 || w->length == 0 || w->length > 11) return;
+  const auto* c = reinterpret_cast<const char*>(w->Data());
+  std::size_t i = c[0] == '-' ? 1 : 0;
+  std::size_t digits = w->length - i;
+  if (digits == 0 || (c[i] == '0' && (digits > 1 || i == 1))) return;
+  std::int64_t v = 0;
+  for (; i < w->length; ++i) {
+    if (c[i] < '0' || c[i] > '9') return;
+    v = v * 10 + (c[i] - '0');
+  }
+  if (c[0] == '-') v = -v;
+  if (v < INT32_MIN || v > INT32_MAX) return;
+  auto n = static_cast<std::int32_t>(v);
+  w->subtype = kLongWord;
+  w->length = 4;
+  std::memcpy(w->Data(), &n, 4);
+}
+
 // Fetches and classifies the next item of the line.
 bool NextItem(Run& R) {
   Interp& L = R.L;
@@ -238,6 +280,7 @@ bool NextItem(Run& R) {
       return Classify(R);
   }
   if (IsPicture(L, e) || IsNumberText(L, e)) {
+    if (TagOf(L, e) == Tag::Prefixed) CacheInteger(L, e);
     R.currentItem = e;
     return Classify(R);
   }

@@ -137,5 +137,20 @@ TEST_F(GraphicsWindowTest, TheClearCommandEmptiesTheWindow) {
   EXPECT_TRUE(host->steps.empty());
 }
 
+TEST_F(GraphicsWindowTest, AWindowThatOutlivesItsWorldPaintsWhite) {
+  host->steps.push_back([&] { TypeText(*main, "fd 50\r"); });
+  host->steps.push_back([&] {
+    ExpectVerticalLine(50, "drawn");
+    // The world goes first, as at the program's end; the window stays.
+    windowed.reset();
+    world = nullptr;
+    EXPECT_EQ(graphics->Interpreter(), nullptr);
+    PumpPendingMessages();
+    EXPECT_EQ(graphics->Backing().Pixel(10, 10), kWhite);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+}
+
 }  // namespace
 }  // namespace kestrawn::environment

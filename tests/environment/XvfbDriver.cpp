@@ -132,11 +132,12 @@ std::vector<unsigned long> GraphicsBand(Display* d, Window w) {
   return pixels;
 }
 
-// How many pixels are black now that were not in [before] (same size).
-int NewBlackPixels(const std::vector<unsigned long>& before, const std::vector<unsigned long>& now) {
-  if (before.size() != now.size()) return 0;
+// How many black pixels [pixels] holds. Counts, not pixel by pixel
+// differences, are compared: the window may still change its size between
+// two reads.
+int BlackPixels(const std::vector<unsigned long>& pixels) {
   int count = 0;
-  for (std::size_t i = 0; i < now.size(); ++i) count += (now[i] & 0xFFFFFF) == 0 && (before[i] & 0xFFFFFF) != 0;
+  for (unsigned long p : pixels) count += (p & 0xFFFFFF) == 0;
   return count;
 }
 
@@ -156,26 +157,35 @@ int main(int argc, char** argv) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   Window main = 0;
   WaitFor("the main window never appeared", [&] { return (main = FindNamed(d, DefaultRootWindow(d), "Kestrawn")) != 0; });
-  WaitFor("the main window never took the keyboard", [&] {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(d, &focus, &revert);
-    if (IsWithin(d, focus, main)) return true;
-    XSetInputFocus(d, main, RevertToParent, CurrentTime);
-    XSync(d, False);
-    return false;
-  });
+  auto focus = [&](const char* what) {
+    WaitFor(what, [&] {
+      Window focused = 0;
+      int revert = 0;
+      XGetInputFocus(d, &focused, &revert);
+      if (IsWithin(d, focused, main)) return true;
+      XSetInputFocus(d, main, RevertToParent, CurrentTime);
+      XSync(d, False);
+      return false;
+    });
+  };
+  focus("the main window never took the keyboard");
 
   // Wait until the command window has painted its greeting and holds still.
   std::vector<unsigned long> before;
-  WaitFor("the command window never settled", [&] {
-    std::vector<unsigned long> now = BottomStrip(d, main);
-    const bool still = !now.empty() && now == before;
-    before = std::move(now);
-    return still;
-  });
+  auto settle = [&](const char* what) {
+    WaitFor(what, [&] {
+      std::vector<unsigned long> now = BottomStrip(d, main);
+      const bool still = !now.empty() && now == before;
+      before = std::move(now);
+      return still;
+    });
+  };
+  settle("the command window never settled");
   Type(d, "print \"Kestrawn\n");
   WaitFor("the typed line never showed", [&] { return BottomStrip(d, main) != before; });
+  // The next line is typed at the prompt, as a user would, once the output
+  // has come and the command window holds still again.
+  settle("the command window never settled after the line ran");
 
   // Thirty-six lines of 100 pixels from the canvas's centre: a star of some
   // thousands of black pen pixels on the white canvas. Without a window
@@ -184,9 +194,13 @@ int main(int argc, char** argv) {
   // the few hundred pixels asked for.
   const std::vector<unsigned long> blank = GraphicsBand(d, main);
   if (blank.empty()) Fail("the graphics window could not be read");
+  const int blackBefore = BlackPixels(blank);
+  // A run long enough for the run indicator swaps the menu bar, and without
+  // a window manager the X focus may not come back by itself.
+  focus("the main window lost the keyboard after the first line");
   Type(d, "repeat 36 [fd 100 rt 170]\n");
   WaitFor("the drawing never showed in the graphics window",
-          [&] { return NewBlackPixels(blank, GraphicsBand(d, main)) >= 400; });
+          [&] { return BlackPixels(GraphicsBand(d, main)) - blackBefore >= 400; });
 
   Type(d, "bye\n");
   int status = 0;

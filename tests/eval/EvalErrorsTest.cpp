@@ -148,6 +148,12 @@ TEST(EvalErrorsMore, RunningAListTwiceRewritesNothingVisible) {
   ASSERT_EQ(s.Run("make \"x 3 make \"l [PRINT :X make \"X :x + 1]"), 0);
   EXPECT_EQ(s.Run("run :l run :l show :l"), 0);
   EXPECT_EQ(s.Output(), "3\n4\n[PRINT :X make \"X :x + 1]\n");
+  // Numbers read once are kept as numbers; they read and print as written.
+  ASSERT_EQ(s.Run("make \"m [print 007 + 12 print -0 print -12 print 2147483648]"), 0);
+  EXPECT_EQ(s.Run("run :m run :m show :m show count item 4 :m show item 4 :m = 12"), 0);
+  EXPECT_EQ(s.Output(),
+            "19\n-0\n-12\n2147483648\n19\n-0\n-12\n2147483648\n"
+            "[print 007 + 12 print -0 print -12 print 2147483648]\n2\ntrue\n");
 }
 
 }  // namespace
