@@ -150,17 +150,20 @@ Node NewImage(Interp& L, std::uint16_t bitmap, std::uint16_t mask) {
   return n;
 }
 
+void DeleteImageBitmaps(Heap& h, Node img) {
+  auto* image = h.At<ImageNode>(img);
+  if (h.deleteBitmap) {
+    if (image->bitmap) h.deleteBitmap(image->bitmap, false);
+    if (image->mask) h.deleteBitmap(image->mask, true);
+  }
+  image->bitmap = image->mask = 0;
+}
+
 void DeleteAllImageBitmaps(Interp& L) {
   Heap& h = L.heap;
-  if (!h.deleteBitmap) return;
-  for (Node r = h.young; r != kNil; r = h.Region(r)->next) {
-    for (Node img = h.Region(r)->imageChain; img != kNil; img = h.At<ImageNode>(img)->next) {
-      auto* image = h.At<ImageNode>(img);
-      if (image->bitmap) h.deleteBitmap(image->bitmap, false);
-      if (image->mask) h.deleteBitmap(image->mask, true);
-      image->bitmap = image->mask = 0;
-    }
-  }
+  for (Node r = h.young; r != kNil; r = h.Region(r)->next)
+    for (Node img = h.Region(r)->imageChain; img != kNil; img = h.At<ImageNode>(img)->next)
+      DeleteImageBitmaps(h, img);
 }
 
 void DeletePictureBitmaps(Interp& L, Node picture) {
@@ -168,12 +171,7 @@ void DeletePictureBitmaps(Interp& L, Node picture) {
   for (int i = 0; i < w->subtype - kPicture; ++i) {
     Node img;
     std::memcpy(&img, w->Data() + 4 * i, 4);
-    auto* image = At<ImageNode>(L, img);
-    if (L.heap.deleteBitmap) {
-      if (image->bitmap) L.heap.deleteBitmap(image->bitmap, false);
-      if (image->mask) L.heap.deleteBitmap(image->mask, true);
-    }
-    image->bitmap = image->mask = 0;
+    DeleteImageBitmaps(L.heap, img);
   }
   w->subtype = kPicture;
 }

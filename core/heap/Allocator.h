@@ -14,6 +14,7 @@
 namespace kestrawn::core {
 
 struct Interp;
+class Heap;
 
 // Makes the regions of a fresh heap and the turtle template; false when the
 // memory for them is missing.
@@ -36,6 +37,8 @@ Node NewTurtle(Interp& L);
 // chain of the head region.
 Node NewImage(Interp& L, std::uint16_t bitmap, std::uint16_t mask);
 
+// Gives one image node's bitmap and mask back and forgets them.
+void DeleteImageBitmaps(Heap& h, Node image);
 // Deletes the bitmaps of every image still in the heap (at shut-down).
 void DeleteAllImageBitmaps(Interp& L);
 // Deletes the bitmaps of every image of a picture and empties it.

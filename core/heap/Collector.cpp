@@ -6,6 +6,7 @@
 
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/heap/Allocator.h"
 #include "core/heap/HeapCheck.h"
 
 namespace kestrawn::core {
@@ -249,10 +250,7 @@ CollectResult CollectRegion(Interp& L, Node& var, bool mergeAllowed, std::uint16
     Node next = image->next;
     if (image->tag == Tag::Image) {
       ++h.deletedImages;
-      if (h.deleteBitmap) {
-        if (image->bitmap) h.deleteBitmap(image->bitmap, false);
-        if (image->mask) h.deleteBitmap(image->mask, true);
-      }
+      DeleteImageBitmaps(h, img);
     }
     img = next;
   }
