@@ -101,18 +101,26 @@ void Type(Display* d, const std::string& text) {
   }
 }
 
-// The pixels of the bottom strip of the window, where the command window is.
-std::vector<unsigned long> BottomStrip(Display* d, Window w) {
+// The pixels of the rows [top, top + height) of the window, or nothing when
+// the window cannot be read yet.
+std::vector<unsigned long> Rows(Display* d, Window w, int top, int height) {
   XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < 10) return {};
-  const int height = std::min(a.height, 120);
-  XImage* image = XGetImage(d, w, 0, a.height - height, a.width, height, AllPlanes, ZPixmap);
+  if (!XGetWindowAttributes(d, w, &a) || height <= 0) return {};
+  XImage* image = XGetImage(d, w, 0, top, a.width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
   std::vector<unsigned long> pixels;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(image, x, y));
   XDestroyImage(image);
   return pixels;
+}
+
+// The pixels of the bottom strip of the window, where the command window is.
+std::vector<unsigned long> BottomStrip(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < 10) return {};
+  const int height = std::min(a.height, 120);
+  return Rows(d, w, a.height - height, height);
 }
 
 // The pixels of the band above the command window, where the graphics
@@ -122,14 +130,7 @@ std::vector<unsigned long> GraphicsBand(Display* d, Window w) {
   XWindowAttributes a;
   constexpr int kTop = 40, kBottom = 200;
   if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < kTop + kBottom + 10) return {};
-  const int height = a.height - kTop - kBottom;
-  XImage* image = XGetImage(d, w, 0, kTop, a.width, height, AllPlanes, ZPixmap);
-  if (image == nullptr) return {};
-  std::vector<unsigned long> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < a.width; ++x) pixels.push_back(XGetPixel(image, x, y));
-  XDestroyImage(image);
-  return pixels;
+  return Rows(d, w, kTop, a.height - kTop - kBottom);
 }
 
 // How many black pixels [pixels] holds. Counts, not pixel by pixel
