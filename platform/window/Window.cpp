@@ -875,8 +875,14 @@ void Window::SetMenu(Menu* menu) {
     menuView_ = std::make_unique<MenuView>(*menu_, *this, bar);
     bar->show();
   }
+  if (widget_ == nullptr) return;
+  // A bar that replaces another takes its place and width at once.
+  if (hadMenu == (menu_ != nullptr)) {
+    if (menuView_) ApplyGeometry();
+    return;
+  }
   // The client area keeps its size: the window grows or shrinks by the bar.
-  if (hadMenu != (menu_ != nullptr) && widget_ != nullptr) {
+  {
     ApplyGeometry();
     ResizeBacking();
     Rect c = ClientRect();

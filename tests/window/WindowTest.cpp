@@ -612,3 +612,28 @@ TEST_F(WindowTest, ClosingAsksTheCloseQueryAndAModelessWindowGoesWithItsWindow) 
 
 }  // namespace
 }  // namespace kestrawn::platform
+
+namespace kestrawn::platform {
+namespace {
+
+// Regression: a menu bar that replaced another stayed as narrow as its items.
+TEST_F(WindowTest, AMenuBarThatReplacesAnotherSpansTheWindow) {
+  testing::MenuFixture fixture;
+  auto built = fixture.Build();
+  if (!built) GTEST_SKIP() << built.message();
+  auto first = BlockLoadMenu(fixture.Block(), "MAIN_MENU");
+  auto second = BlockLoadMenu(fixture.Block(), "MAIN_MENU");
+  PlainWindow w(nullptr, "menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(0, 0, 300, 200));
+  ASSERT_TRUE(w.Create());
+  w.SetMenu(first.get());
+  const Rect client = w.ClientRect();
+  w.SetMenu(second.get());
+  auto* bar = w.Widget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->width(), w.Widget()->width());
+  EXPECT_EQ(bar->height(), GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(w.ClientRect().Height(), client.Height());
+}
+
+}  // namespace
+}  // namespace kestrawn::platform
