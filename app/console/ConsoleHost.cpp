@@ -2,6 +2,7 @@
 #include "app/console/ConsoleHost.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,7 +45,7 @@ void ConsoleHost::CatchInterrupts() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   // Reads and writes go on after the handler; only the wait for input
-  // (poll) returns early, to see a stop.
+  // (ppoll) returns early, to see a stop.
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
 }
@@ -71,7 +72,21 @@ ConsoleHost::Fill ConsoleHost::FillBuffer(bool wait) {
   if (ended_) return Fill::End;
   for (;;) {
     pollfd p{in_, POLLIN, 0};
-    int ready = poll(&p, 1, wait ? -1 : 0);
+    // Ctrl+C is held back from the test of the stop flag until the wait has
+    // begun, so that one coming just before the wait still ends it.
+    sigset_t interrupt, previous;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    if (wait && stopAsked != 0) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      return Fill::Interrupted;
+    }
+    const timespec now{0, 0};
+    int ready = ppoll(&p, 1, wait ? nullptr : &now, &previous);
+    int error = errno;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     if (ready < 0) {
       if (errno != EINTR) break;
       if (stopAsked != 0) return Fill::Interrupted;
