@@ -3,6 +3,7 @@
 // colours the program asked for.
 #include <gtest/gtest.h>
 
+#include "core/workspace/Workspace.h"
 #include "platform/raster/Color.h"
 #include "tests/graphics/canvas/WorldSession.h"
 
@@ -35,6 +36,16 @@ TEST(PaletteReset, ATrueColourDisplayKeepsItsSixteenColours) {
   EXPECT_EQ(w.palette.EntryCount(), 16);
   EXPECT_EQ(w.canvas.GetPixelColor(0, 0), raster::Rgb(1, 2, 3));
   EXPECT_EQ(w.canvas.GetPixelColor(w.geometry.originX, w.geometry.originY - 2), raster::PaletteIndex(0));
+}
+
+TEST(PaletteReset, AWorkspaceResetResetsThePaletteOfAPaletteDisplay) {
+  WorldSession s(20, 10, false);
+  TurtleWorld& w = *s.world;
+  w.palette.SetPaletteDisplay(true);
+  w.palette.ColorToPalette(200, 100, 50);
+  ASSERT_EQ(w.palette.EntryCount(), 17);
+  core::ResetWorkspace(s.L, true);
+  EXPECT_EQ(w.palette.EntryCount(), 16);
 }
 
 }  // namespace
