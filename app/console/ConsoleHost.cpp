@@ -147,7 +147,7 @@ bool ConsoleHost::KeyPressed() { return FillBuffer(false) == Fill::Byte; }
 std::optional<std::uint16_t> ConsoleHost::ReadKey() {
   switch (FillBuffer(true)) {
     case Fill::Byte:
-      return static_cast<std::uint8_t>(buffer_[position_++]);
+      return TakeCharacter();
     case Fill::Interrupted:
       StopWait();
       return std::nullopt;
@@ -158,6 +158,20 @@ std::optional<std::uint16_t> ConsoleHost::ReadKey() {
   if (endMarkGiven_) return std::nullopt;
   endMarkGiven_ = true;
   return static_cast<std::uint16_t>(kEndOfFileChar);
+}
+
+std::uint8_t ConsoleHost::TakeCharacter() {
+  const auto lead = static_cast<std::uint8_t>(buffer_[position_++]);
+  if (lead < 0x80) return lead;
+  // The input is UTF-8, as its lines are: a character of several bytes is
+  // one key, in Windows-1252 like every text inside.
+  const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+  std::string sequence(1, static_cast<char>(lead));
+  for (int k = 0; k < extra; ++k) {
+    if (FillBuffer(true) != Fill::Byte || (static_cast<std::uint8_t>(buffer_[position_]) & 0xC0) != 0x80) break;
+    sequence += buffer_[position_++];
+  }
+  return static_cast<std::uint8_t>(resources::Utf8ToCp1252(sequence).front());
 }
 
 bool ConsoleHost::WaitForKeyOrMouse() {
