@@ -30,8 +30,8 @@ void OnInterrupt(int) {
     stopAsked = 1;
     return;
   }
-  // Nothing runs, or the running line does not look: the terminal's own
-  // interrupt ends the process.
+  // Nothing runs, or the running line has not yet seen the first Ctrl+C:
+  // the terminal's own interrupt ends the process.
   std::signal(SIGINT, SIG_DFL);
   std::raise(SIGINT);
 }
