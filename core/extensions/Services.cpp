@@ -151,9 +151,13 @@ void Memory(kw_context* c, kw_memory_request* q) {
     switch (q->op) {
       case KW_MEM_FATAL_ERROR:
         FatalError(L, static_cast<int>(q->count));
-      case KW_MEM_ADD_ROOT:
-        if (q->root_address != nullptr) L.roots.temp.push_back(q->root_address);
+      case KW_MEM_ADD_ROOT: {
+        // Fields of the packed record are copied out before use: they need
+        // not be aligned.
+        kw_node* address = q->root_address;
+        if (address != nullptr) L.roots.temp.push_back(address);
         break;
+      }
       case KW_MEM_DROP_ROOTS:
         // Never below the roots the program held when the library was
         // called: CallEntry drops the rest when it returns.

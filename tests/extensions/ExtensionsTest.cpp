@@ -177,7 +177,7 @@ TEST_F(ExtensionsTest, MenuMessagesChoosersAndHistoryReachTheExtensions) {
 
   kw_message command{1, 0x0111, 2000, 0, 0};
   EXPECT_TRUE(core::OfferDllMessage(logo.L, command));
-  EXPECT_EQ(command.result, 42);
+  EXPECT_EQ(std::int64_t{command.result}, 42);
   kw_message other{1, 0x0111, 2001, 0, 0};
   EXPECT_FALSE(core::OfferDllMessage(logo.L, other));
 
