@@ -333,20 +333,21 @@ TEST_F(ShapeFiles, TheClipboardIsReadThroughATemporaryFileThatIsGoneAfterwards) 
   const std::string keyword = core::FetchText(s.L, 530);
   ASSERT_FALSE(keyword.empty());
   const int before = ShapeTempFiles();
+  s.host.clipboardOn = true;
   auto bytes = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
-  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(2, 2, kRed, true), Phase(3, 3, kBlue, false)}));
+  s.host.clipboard.data["lgw"] = bytes(ShapeFileBytes({Phase(2, 2, kRed, true), Phase(3, 3, kBlue, false)}));
   ASSERT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0);
   EXPECT_EQ(PictureLength(s.L, s.Value("p")), 2);
   EXPECT_EQ(ShapeTempFiles(), before);
   // "*" reads the clipboard again, not the copy that is gone.
-  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(5, 1, kBlue, false)}));
+  s.host.clipboard.data["lgw"] = bytes(ShapeFileBytes({Phase(5, 1, kBlue, false)}));
   ASSERT_EQ(s.Run("make \"p loadimage \"* []"), 0);
   ASSERT_EQ(PictureLength(s.L, s.Value("p")), 1);
   EXPECT_EQ(s.ImageOf("p", 0).width, 5);
   // Broken data and no data: the file error, and still no file left.
-  s.host.clipboard["lgw"] = "xyz";
+  s.host.clipboard.data["lgw"] = "xyz";
   EXPECT_EQ(s.Run("make \"p loadimage \"* []"), 0x041A);
-  s.host.clipboard.clear();
+  s.host.clipboard.data.clear();
   EXPECT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0x041A);
   EXPECT_EQ(ShapeTempFiles(), before);
 }
