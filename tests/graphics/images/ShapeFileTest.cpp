@@ -255,6 +255,29 @@ TEST_F(ShapeFiles, PhasesAsCursorPlanes) {
   EXPECT_EQ(xorPlane->Bit(3, 31), false);
 }
 
+TEST_F(ShapeFiles, APictureVariableLendsItsPhasesWithoutGivingThemAway) {
+  s.WriteFile("two.lgw", ShapeFileBytes({Phase(2, 3, kRed, true, 1, 1), Phase(4, 1, kBlue, false)}));
+  ASSERT_EQ(s.Run("make \"p loadimage \"two []"), 0);
+  {
+    PhaseArray phases(s.gdi);
+    ASSERT_TRUE(PhasesFromVariable(s.L, "p", phases, false));
+    ASSERT_EQ(phases.Count(), 2);
+    EXPECT_EQ(phases.entries[0].bitmap, s.ImageOf("p", 0).bitmap);
+    EXPECT_EQ(phases.entries[1].width, 4);
+  }
+  // The array did not delete the picture's bitmaps.
+  EXPECT_TRUE(s.gdi.Get(s.ImageOf("p", 0).bitmap));
+  ShapePreview preview;
+  ASSERT_TRUE(PeekShapeVariable(s.L, "p", preview));
+  EXPECT_EQ(preview.count, 2);
+  EXPECT_EQ(preview.first.height, 3);
+  PhaseArray none(s.gdi);
+  EXPECT_FALSE(PhasesFromVariable(s.L, "nothing", none, false));
+  ASSERT_EQ(s.Run("make \"n 5"), 0);
+  EXPECT_FALSE(PeekShapeVariable(s.L, "n", preview));
+  s.Run("ern \"n");
+}
+
 class SaveImage : public ShapeFiles, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SaveImage, WhatIsSavedReadsBackTheSame) {
