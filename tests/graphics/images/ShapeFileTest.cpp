@@ -119,6 +119,10 @@ TEST_F(ShapeFiles, ThreeHundredRecordsGiveTwoHundredFiftyPhases) {
   PhaseArray phases(s.gdi);
   ASSERT_TRUE(LoadShapeFileToPhases(s.L, "many", phases, false));
   EXPECT_EQ(phases.Count(), 250);
+  // Ranges joined past 250 images are refused.
+  EXPECT_EQ(s.Run("make \"p loadimage \"many [[1 200] [1 51]]"), 0x0202);
+  ASSERT_EQ(s.Run("make \"p loadimage \"many [[1 200] [1 50]]"), 0);
+  EXPECT_EQ(PictureLength(s.L, s.Value("p")), 250);
 }
 
 TEST_F(ShapeFiles, PhaseRangesPickPhases) {
