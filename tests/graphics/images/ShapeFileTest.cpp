@@ -41,7 +41,8 @@ TEST_F(ShapeFiles, TheDefaultTurtleWearsTheProgramsOwnShape) {
   ASSERT_NE(turtle, core::kNil);
   core::Node shape = TurtleAt(s.L, turtle)->shape;
   ASSERT_EQ(PictureLength(s.L, shape), 36);
-  EXPECT_EQ(core::At<core::TurtleNode>(s.L, s.L.turtleTemplate)->shape, shape);
+  const core::Node templateShape = core::At<core::TurtleNode>(s.L, s.L.turtleTemplate)->shape;
+  EXPECT_EQ(templateShape, shape);
   for (int i = 0; i < 36; ++i) {
     ImageView v = ReadImage(s.L, PictureImage(s.L, shape, i));
     EXPECT_EQ(v.width, 25);
