@@ -51,8 +51,9 @@ void CommandLineDevice::ShowHelpForWord(std::string_view) { platform::MessageBee
 
 void CommandLineDevice::CloseMainWindow() { main_.Post(platform::WM_CLOSE); }
 
-void CommandLineDevice::LineEntered(std::string_view, bool) {
+void CommandLineDevice::LineEntered(std::string_view line, bool log) {
   if (core::Interp* L = main_.Interpreter()) L->workspace.environmentModified = true;
+  if (log) main_.EnteredLines().Append(line);
 }
 
 }  // namespace kestrawn::environment

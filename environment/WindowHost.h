@@ -48,6 +48,8 @@ class WindowHost : public core::Host {
   void ShowCommandWindow() override;
   void ClearTypeAhead() override;
   bool AskYesNo(std::string_view text, std::string_view caption) override;
+  std::optional<std::string> InputBox(const InputBoxRequest& request) override;
+  void MessageBox(const InputBoxRequest& request) override;
   void ShowFatalBox(std::string_view text, std::string_view caption) override;
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
 

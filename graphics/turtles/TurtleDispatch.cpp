@@ -16,6 +16,7 @@
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/turtles/MotionPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
+#include "graphics/turtles/TurtleInput.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 
@@ -158,6 +159,9 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       if (given == 2) return NotAvailable(L, code, given);
       SaveScreenFile(L, PopValue(L));
       return kNil;
+
+    case kCodeReadlistturtle:
+      return ReadListAtTurtle(L, given);
 
     // ask and each are special forms of the evaluator.
     case kCodeAsk:
