@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::int16_t kKeep = -32768;
 
-DialogTemplate StyledTemplate(const core::Host::InputBoxRequest& r, bool withEdit) {
+DialogTemplate StyledTemplate(const core::InputBoxRequest& r, bool withEdit) {
   DialogTemplate t = DialogTemplateNamed(withEdit ? "INPUT" : "BOX");
   const bool caption = !r.caption.empty();
   std::uint32_t style = WS_POPUP | DS_CENTER;
@@ -39,7 +39,7 @@ raster::ColorRef Colour(std::int16_t standard, raster::ColorRef fallback) {
 
 }  // namespace
 
-TInputBoxDialog::TInputBoxDialog(Window* parent, const core::Host::InputBoxRequest& request, std::string* buffer,
+TInputBoxDialog::TInputBoxDialog(Window* parent, const core::InputBoxRequest& request, std::string* buffer,
                                  std::function<bool(const std::string&)> readsAsList)
     : TBaseDialog(parent, StyledTemplate(request, buffer != nullptr)),
       request_(request),
@@ -158,7 +158,7 @@ bool TInputBoxDialog::CanClose() {
   return true;
 }
 
-std::optional<std::string> RunInputBox(const core::Host::InputBoxRequest& request,
+std::optional<std::string> RunInputBox(const core::InputBoxRequest& request,
                                        std::function<bool(const std::string&)> readsAsList) {
   std::string buffer = request.initialText;
   int result = ExecDialog(
@@ -167,7 +167,7 @@ std::optional<std::string> RunInputBox(const core::Host::InputBoxRequest& reques
   return buffer;
 }
 
-void RunMessageBox(const core::Host::InputBoxRequest& request) {
+void RunMessageBox(const core::InputBoxRequest& request) {
   ExecDialog(std::make_unique<TInputBoxDialog>(TMainWindow::Instance(), request, nullptr));
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Host.h"
+#include "core/host/InputBoxService.h"
 #include "environment/dialogs/BaseDialog.h"
 
 namespace kestrawn::environment {
@@ -18,7 +18,7 @@ class TInputBoxDialog : public TBaseDialog {
   // and receives the typed one; [readsAsList] says whether a typed text
   // reads as a list (the box stays open with a beep until it does). Without
   // a buffer the "BOX" template.
-  TInputBoxDialog(platform::Window* parent, const core::Host::InputBoxRequest& request, std::string* buffer,
+  TInputBoxDialog(platform::Window* parent, const core::InputBoxRequest& request, std::string* buffer,
                   std::function<bool(const std::string&)> readsAsList = {});
 
   static const platform::MessageTable& Table();
@@ -36,7 +36,7 @@ class TInputBoxDialog : public TBaseDialog {
  private:
   void Layout();
 
-  core::Host::InputBoxRequest request_;
+  core::InputBoxRequest request_;
   std::string* buffer_;
   std::function<bool(const std::string&)> readsAsList_;
   bool noCaption_;
@@ -46,8 +46,8 @@ class TInputBoxDialog : public TBaseDialog {
 
 // Runs the input box over the main window: the typed text after OK,
 // nullopt when it was closed otherwise.
-std::optional<std::string> RunInputBox(const core::Host::InputBoxRequest& request,
+std::optional<std::string> RunInputBox(const core::InputBoxRequest& request,
                                        std::function<bool(const std::string&)> readsAsList);
-void RunMessageBox(const core::Host::InputBoxRequest& request);
+void RunMessageBox(const core::InputBoxRequest& request);
 
 }  // namespace kestrawn::environment
