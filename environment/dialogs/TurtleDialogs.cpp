@@ -30,7 +30,7 @@ constexpr std::uint16_t kErrStop = 25;
 
 // The three buttons of the stepping dialog: the keypad's plus and minus
 // show and hide the turtles instead of reaching the dialog, and the
-// characters they type never click a button.
+// characters they type are swallowed.
 class TStepButton : public ButtonControl {
  public:
   TStepButton(Window* parent, const ControlTemplate& t, Rect rect, TMainWindow& main)
@@ -46,18 +46,16 @@ class TStepButton : public ButtonControl {
       main_.Send(WM_COMMAND, CommandWParam(command, kNotifyMenu));
       return 0;
     }
-    if (m.id == WM_CHAR) {
-      if (m.wParam == '+' || m.wParam == '-') {
-        keyHandled_ = false;
-        return 0;
-      }
-      if (m.wParam != ' ' && Parent() != nullptr) return Parent()->Send(WM_CHAR, m.wParam, m.lParam);
+    if (m.id == WM_CHAR && (m.wParam == '+' || m.wParam == '-')) {
+      keyHandled_ = false;
+      return 0;
     }
     return ButtonControl::DefaultHandler(m);
   }
 
  private:
   TMainWindow& main_;
+  // Set by a keypad key until its character has come and gone.
   bool keyHandled_ = false;
 };
 

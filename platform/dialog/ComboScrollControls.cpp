@@ -158,7 +158,6 @@ LResult ComboBoxControl::DefaultHandler(Message& m) {
   switch (m.id) {
     case WM_LBUTTONDOWN:
       TakeFocus();
-      SetFocus();
       ShowDropDown(!DroppedDown());
       return 0;
     case WM_COMMAND:

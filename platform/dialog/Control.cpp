@@ -2,6 +2,8 @@
 // colours, notifications, the dialog's keys, and text layout.
 #include "platform/dialog/Control.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -85,6 +87,13 @@ bool Control::PassDialogKey(Message& m) {
 }
 
 void Control::TakeFocus() {
+  // The desktop's keys follow the dialog's focus (within its window: this
+  // activates nothing).
+  if (Widget() != nullptr && QApplication::focusWidget() != Widget()) Widget()->setFocus(Qt::OtherFocusReason);
+  NoteFocus();
+}
+
+void Control::NoteFocus() {
   if (focused_) return;
   focused_ = true;
   if (Parent() != nullptr) Parent()->Send(kControlFocus, Id());
@@ -100,7 +109,9 @@ void Control::LoseFocus() {
 LResult Control::DefaultHandler(Message& m) {
   switch (m.id) {
     case WM_SETFOCUS:
-      TakeFocus();
+      // The desktop moved its focus here; a notice that an older move left
+      // in the queue is passed over.
+      if (Widget() != nullptr && QApplication::focusWidget() == Widget()) NoteFocus();
       return 0;
     case WM_KEYDOWN:
       if (PassDialogKey(m)) return 0;

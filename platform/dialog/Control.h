@@ -56,6 +56,8 @@ class Control : public Window {
   // takes the focus from the control that had it), and away from it.
   void TakeFocus();
   void LoseFocus();
+  // The dialog's focus only (the desktop's is here already).
+  void NoteFocus();
 
   LResult DefaultHandler(Message& m) override;
   void Paint(PaintContext& pc) override;

@@ -290,7 +290,6 @@ LResult EditControl::DefaultHandler(Message& m) {
       return 0;
     case WM_LBUTTONDOWN:
       TakeFocus();
-      SetFocus();
       MoveCaret(PositionAt({PointX(m.lParam), PointY(m.lParam)}), m.wParam & MK_SHIFT);
       dragging_ = true;
       return 0;

@@ -301,7 +301,6 @@ LResult ListBoxControl::DefaultHandler(Message& m) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       TakeFocus();
-      SetFocus();
       const int index = ItemAt({PointX(m.lParam), PointY(m.lParam)});
       if (index >= 0) {
         UserSelect(index, m.wParam & MK_SHIFT, m.wParam & MK_CONTROL);

@@ -1,6 +1,7 @@
 // The template dialog: its controls, keys, focus and item services.
 #include "platform/dialog/TemplateDialog.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -163,7 +164,6 @@ void TemplateDialog::SetFocusItem(int id) {
   Control* c = Item(id);
   if (c == nullptr) return;
   c->TakeFocus();
-  c->SetFocus();
   if (auto* e = dynamic_cast<EditControl*>(c)) e->SetSelection(0, -1);
 }
 
@@ -268,6 +268,12 @@ LResult TemplateDialog::DefaultHandler(Message& m) {
         DialogKey(static_cast<std::uint16_t>(m.wParam), m.lParam & kKeyShiftDown);
         return 0;
       }
+      // Keys that reach the dialog itself belong to its focused control.
+      if (Control* c = FocusItem()) return c->Send(m.id, m.wParam, m.lParam);
+      break;
+    case WM_CHAR:
+      if (m.wParam == '\t' || m.wParam == '\r' || m.wParam == 27) return 0;
+      if (Control* c = FocusItem()) return c->Send(m.id, m.wParam, m.lParam);
       break;
     case WM_ERASEBKGND:
       if (m.lParam == 0) return 0;
@@ -280,7 +286,7 @@ LResult TemplateDialog::DefaultHandler(Message& m) {
       return MakeLParam(static_cast<std::uint16_t>(defaultId_), DC_HASDEFID);
     case WM_SETFOCUS:
       // The dialog passes the focus on to its control.
-      if (Control* c = FocusItem()) c->SetFocus();
+      if (Control* c = FocusItem(); c != nullptr && c->Widget() != nullptr) c->Widget()->setFocus(Qt::OtherFocusReason);
       return 0;
     case WM_CTLCOLOR:
     case WM_DRAWITEM:
