@@ -20,6 +20,7 @@
 #include "core/files/FilePrimitives.h"
 #include "core/io/OutputSink.h"
 #include "core/io/TextIo.h"
+#include "platform/system/Menu.h"
 #include "core/workspace/Workspace.h"
 #include "core/reader/Reader.h"
 #include "environment/EnvironmentResources.h"
@@ -520,6 +521,31 @@ TEST_F(DialogsTest, ACancelledTurtleBoxAnswersTheEmptyList) {
   EXPECT_EQ(hook.opened, 1);
   EXPECT_EQ(Run("(readlistturtle \"a 0)") & 0xFF, 6);
   EXPECT_EQ(Run("(readlistturtle \"a 2049)") & 0xFF, 6);
+}
+
+TEST_F(DialogsTest, TheMenuOpensTheEnteredLinesAndAboutDialogs) {
+  std::unique_ptr<Menu> menu = BlockLoadMenu("MAIN_MENU");
+  Menu* holder = menu->HolderOf(cmEnteredLines);
+  ASSERT_NE(holder, nullptr);
+  for (std::uint16_t command : {cmEnteredLines, cmAbout}) {
+    const Menu::Item* item = menu->HolderOf(command)->Find(command);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsEnabled()) << command;
+  }
+  std::vector<std::string> opened;
+  std::string version;
+  DialogHook hook([&](TemplateDialog& d) {
+    opened.push_back(d.Template().name);
+    if (d.Template().name == "998") {
+      EXPECT_EQ(d.Text(), ResourceText(93));
+      version = d.GetDlgItemText(102);
+    }
+    PressKey(d, 0, Qt::Key_Escape);
+  });
+  main->Send(WM_COMMAND, cmEnteredLines);
+  main->Send(WM_COMMAND, cmAbout);
+  EXPECT_EQ(opened, (std::vector<std::string>{"BufDialog", "998"}));
+  EXPECT_EQ(version, ResourceText(487) + core::kVersionText);
 }
 
 // ---- find, replace and the edit line ----
