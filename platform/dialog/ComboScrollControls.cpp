@@ -15,7 +15,7 @@ namespace kestrawn::platform {
 
 namespace {
 
-// The id of the parts of a combo: its edit and its list answer the combo.
+// The ids of a combo's parts; both tell the combo, not the dialog.
 constexpr int kComboEditId = 1001;
 constexpr int kComboListId = 1000;
 
@@ -43,12 +43,6 @@ class ComboList : public ListBoxControl {
   WindowId combo_;
 };
 
-// The edit part of a combo: its changes reach the combo.
-class ComboEdit : public EditControl {
- public:
-  using EditControl::EditControl;
-};
-
 namespace {
 
 int ComboLineHeight() { return DialogFont(8).Metrics().height + 6; }
@@ -62,7 +56,7 @@ ComboBoxControl::ComboBoxControl(Window* parent, const ControlTemplate& t, Rect 
   const int line = ComboLineHeight();
   if (ComboType() != CBS_DROPDOWNLIST) {
     ControlTemplate et{kComboEditId, ControlKind::Edit, WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, {}, false};
-    edit_ = new ComboEdit(this, et, Rect::FromSize(0, 0, rect.Width() - ButtonWidth(), line));
+    edit_ = new EditControl(this, et, Rect::FromSize(0, 0, rect.Width() - ButtonWidth(), line));
   }
   ControlTemplate lt{kComboListId, ControlKind::ListBox,
                      WS_BORDER | WS_VSCROLL | LBS_NOTIFY | ((t.style & CBS_SORT) ? LBS_SORT : 0u), 0, 0, 0, 0, {}, true};

@@ -97,8 +97,7 @@ struct ControlTemplate {
   ControlKind kind = ControlKind::Static;
   // The kind's own style bits with the window styles (WS_TABSTOP,
   // WS_GROUP, WS_BORDER, WS_VSCROLL, WS_HSCROLL, WS_DISABLED). Every control
-  // is a visible child unless the template gives it a place outside the
-  // dialog or the dialog hides it.
+  // is a visible child unless it is [hidden].
   std::uint32_t style = 0;
   // Dialog units from the client area's top-left corner.
   int x = 0, y = 0, cx = 0, cy = 0;
