@@ -2,6 +2,7 @@
 #include "environment/CommandLineDevice.h"
 
 #include "core/Interp.h"
+#include "core/extensions/Extensions.h"
 #include "environment/MainWindow.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
@@ -52,7 +53,10 @@ void CommandLineDevice::ShowHelpForWord(std::string_view) { platform::MessageBee
 void CommandLineDevice::CloseMainWindow() { main_.Post(platform::WM_CLOSE); }
 
 void CommandLineDevice::LineEntered(std::string_view line, bool log) {
-  if (core::Interp* L = main_.Interpreter()) L->workspace.environmentModified = true;
+  if (core::Interp* L = main_.Interpreter()) {
+    L->workspace.environmentModified = true;
+    core::CallDllHistLine(*L, line);
+  }
   if (log) main_.EnteredLines().Append(line);
 }
 
