@@ -18,6 +18,7 @@
 #include "graphics/images/ImageFiles.h"
 #include "graphics/turtles/MotionPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
+#include "graphics/turtles/TurtleInput.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 
@@ -178,6 +179,9 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       if (L.errors.code == 0) SaveImageFile(L, name, picture);
       return kNil;
     }
+    case kCodeReadlistturtle:
+      return ReadListAtTurtle(L, given);
+
     // The main window's layouts and bar; without a main window there is
     // nothing to arrange.
     case kCodeGraphicscreen:
