@@ -32,5 +32,12 @@ void MouseDoubleClick(Window& w, Point client, Qt::MouseButton button = Qt::Left
                       Qt::KeyboardModifiers modifiers = {});
 void MouseMove(Window& w, Point client, Qt::MouseButtons buttons = {}, Qt::KeyboardModifiers modifiers = {});
 
+// The real message box (not the test hook): the next one that shows is
+// answered from inside Qt's dispatch, as the user's answer comes, by a key
+// typed on it (Enter takes its default button) or by a click on the button
+// of an answer (IDOK, IDCANCEL, IDYES, IDNO). Each call answers one box.
+void PressKeyInNextMessageBox(int qtKey);
+void ClickInNextMessageBox(int answer);
+
 }  // namespace testing
 }  // namespace kestrawn::platform

@@ -30,6 +30,7 @@
 #include "platform/window/TestDriver.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/window/QtTestApp.h"
+#include "tests/window/WaitWatchdog.h"
 
 namespace kestrawn::environment {
 namespace {
@@ -433,6 +434,41 @@ TEST_F(MainWindowTest, F12StopsALongRunAndTheMenuComesBack) {
   EXPECT_TRUE(noMenuDuringRun);
   EXPECT_TRUE(menuBack);
   EXPECT_EQ(asked, 1);  // the variable x would be lost
+}
+
+// The real boxes, answered by the user: once answered, the program goes on
+// without waiting for another key or mouse event.
+TEST_F(MainWindowTest, AnErrorBoxAnsweredWithEnterGivesThePromptBack) {
+  StartInterpreter();
+  platform::testing::WaitWatchdog watchdog;
+  bool prompted = false, menuBack = false;
+  host->steps.push_back([&] {
+    main->Send(WM_COMMAND, cmErrorOption);  // errors in a dialog
+    platform::testing::PressKeyInNextMessageBox(Qt::Key_Return);
+    TypeText(*main, "foo\r");
+  });
+  host->steps.push_back([&] {
+    prompted = true;
+    menuBack = main->GetMenu() == main->MainMenu();
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(prompted);
+  EXPECT_TRUE(menuBack);
+  EXPECT_FALSE(watchdog.Fired()) << "the program waited for an event after the box";
+}
+
+TEST_F(MainWindowTest, ByeAnsweredNoEndsTheProgramAtOnce) {
+  StartInterpreter();
+  platform::testing::WaitWatchdog watchdog;
+  host->steps.push_back([&] { TypeText(*main, "make \"x 1\r"); });
+  host->steps.push_back([&] {
+    platform::testing::ClickInNextMessageBox(IDNO);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_FALSE(main->IsCreated());
+  EXPECT_FALSE(watchdog.Fired()) << "the window stayed after the answer";
 }
 
 TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
