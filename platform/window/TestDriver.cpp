@@ -95,6 +95,14 @@ void TypeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers, const QStrin
   KeyRelease(w, qtKey, modifiers, text);
 }
 
+void TypeNativeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers, std::uint32_t nativeKey) {
+  if (w.Widget() == nullptr) return;
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(type, qtKey, modifiers, 0, nativeKey, 0);
+    QCoreApplication::sendEvent(w.Widget(), &e);
+  }
+}
+
 void MousePress(Window& w, Point client, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   SendMouse(w, QEvent::MouseButtonPress, client, button, button, modifiers);
 }

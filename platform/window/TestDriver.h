@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <Qt>
+#include <cstdint>
 
 #include "platform/system/Geometry.h"
 
@@ -22,6 +23,9 @@ void KeyPress(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const 
 void KeyRelease(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
 // Press and release.
 void TypeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
+// Press and release of a key as the window system reports it: Qt's key (0
+// when Qt has none for it) with the native key code (on X the keysym).
+void TypeNativeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers, std::uint32_t nativeKey);
 
 // Mouse input at a point of the window's client area.
 void MousePress(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,

@@ -18,6 +18,7 @@
 
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
+#include "core/errors/Errors.h"
 #include "core/startup/TopLevel.h"
 #include "environment/EventQueue.h"
 #include "environment/MainWindow.h"
@@ -25,6 +26,7 @@
 #include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
+#include "platform/system/KeyTranslation.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/TestDriver.h"
@@ -469,6 +471,33 @@ TEST_F(MainWindowTest, ByeAnsweredNoEndsTheProgramAtOnce) {
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_FALSE(main->IsCreated());
   EXPECT_FALSE(watchdog.Fired()) << "the window stayed after the answer";
+}
+
+// Ctrl+Break as a PC keymap gives it (no Qt key, the Break keysym) stops a
+// run like F12.
+TEST_F(MainWindowTest, CtrlBreakStopsALongRun) {
+  StartInterpreter();
+  bool stopped = false, stoppedByTheKey = false;
+  main->onStart = [&](std::uint32_t id, int) {
+    if (id != kRunIndicatorTimer) return;
+    host->probe.action = [&] {
+      platform::testing::TypeNativeKey(*main, 0, Qt::ControlModifier, kNativeBreakKey);
+      PumpPendingMessages();
+      stoppedByTheKey = L->errors.code == core::kErrStopped;
+      if (!stoppedByTheKey) main->StopRequest();  // the test ends either way
+    };
+    PostMessage(host->probe.Id(), WM_USER);
+  };
+  host->steps.push_back([&] { TypeText(*main, "repeat 100000000 [make \"x 1]\r"); });
+  host->steps.push_back([&] {
+    main->onStart = nullptr;
+    stopped = HasRow(main->TextWindow().Grid(), "Stopped!");
+    TypeText(*main, "bye\r");
+  });
+  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return IDNO; });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(stoppedByTheKey);
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {

@@ -3,8 +3,9 @@
 // prints, checks that the command window's pixels changed, types a drawing
 // command and waits for pen pixels in the graphics window above it, starts
 // a second copy without -M and answers its notice with Enter, which must
-// end that copy by itself with exit code 0, then types bye and expects the
-// program to end with exit code 0.
+// end that copy by itself with exit code 0, starts a run that would last
+// for hours and stops it with Ctrl+Pause (Break), then types bye and
+// expects the program to end with exit code 0.
 //
 // Nothing here waits a fixed time: every step polls for what it waits for,
 // with a generous deadline, so a slow machine only makes the test slower.
@@ -277,7 +278,30 @@ int main(int argc, char** argv) {
   second = 0;
   if (!WIFEXITED(secondStatus) || WEXITSTATUS(secondStatus) != 0) Fail("the second copy ended with a failure");
 
+  // A run that only a stop ends; once the run indicator has replaced the
+  // menu bar, it surely runs, and Ctrl+Pause stops it: the menu bar comes
+  // back, which it would otherwise do only after minutes.
   focus("the main window did not take the keyboard back");
+  settle("the command window never settled before the long run");
+  const std::vector<unsigned long> menuBar = Rows(d, main, 0, 18);
+  if (menuBar.empty()) Fail("the menu bar could not be read");
+  Type(d, "repeat 2000000000 [ignore 1]\n");
+  WaitFor("the run indicator never replaced the menu bar", [&] {
+    std::vector<unsigned long> now = Rows(d, main, 0, 18);
+    return !now.empty() && now.size() == menuBar.size() && now != menuBar;
+  });
+  focus("the main window lost the keyboard during the long run");
+  const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+  const KeyCode pause = XKeysymToKeycode(d, XK_Pause);
+  if (control == 0 || pause == 0) Fail("the keymap has no Ctrl or Pause key");
+  XTestFakeKeyEvent(d, control, True, 0);
+  XTestFakeKeyEvent(d, pause, True, 0);
+  XTestFakeKeyEvent(d, pause, False, 0);
+  XTestFakeKeyEvent(d, control, False, 0);
+  XSync(d, False);
+  WaitFor("Ctrl+Pause did not stop the run", [&] { return Rows(d, main, 0, 18) == menuBar; });
+  // What is typed during a run is dropped at the stop; bye comes after it.
+  focus("the main window lost the keyboard after the stop");
   Type(d, "bye\n");
   int status = 0;
   WaitFor("the program did not end after bye", [&] { return waitpid(child, &status, WNOHANG) == child; });
