@@ -245,6 +245,77 @@ TEST_F(MainWindowTest, TheCommandWindowPaintsItsCharacters) {
   EXPECT_EQ(inkIn(1), 0);
 }
 
+// Where two images of the command window differ: the bounding rectangle
+// and the number of pixels.
+struct Difference {
+  Rect bounds;
+  int pixels = 0;
+};
+Difference Differ(const QImage& a, const QImage& b) {
+  Difference d;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      ++d.pixels;
+      d.bounds = d.bounds.Union(Rect{x, y, x + 1, y + 1});
+    }
+  }
+  return d;
+}
+
+// While a key is awaited the caret is one line high at the cursor cell,
+// whatever the scroll bar's arrows did to the view, and nothing of it stays
+// behind once the wait is over.
+TEST_F(MainWindowTest, TheCaretIsOneLineHighAtTheCursorWhereverTheViewScrolls) {
+  TLogoTextWindow& text = main->TextWindow();
+  const TextGrid& g = text.Grid();
+  for (int i = 0; i < 12; ++i) text.WriteChars("line " + std::to_string(i) + "\r\n");
+  text.WriteChars("? ");
+  text.Send(WM_SETFOCUS);
+  PumpPendingMessages();
+  const int bottom = g.ScrollRow();
+  ASSERT_GE(bottom, 2);
+  // The view at each scroll position, painted afresh, without a caret.
+  std::map<int, QImage> plain;
+  for (int row : {bottom - 1, bottom, bottom + 1, bottom + 2}) {
+    text.Grid().ScrollTo(0, row);
+    text.Invalidate();
+    PumpPendingMessages();
+    plain[row] = text.Backing().Image().copy();
+  }
+  text.Grid().ScrollTo(0, bottom);
+  PumpPendingMessages();
+
+  auto expectCaretOnly = [&](const char* when) {
+    const Difference d = Differ(text.Backing().Image(), plain.at(g.ScrollRow()));
+    const int x = (g.CursorColumn() - g.ScrollColumn()) * text.CharWidth();
+    const int y = (g.CursorRow() - g.ScrollRow()) * text.LineHeight();
+    if (y < 0 || y >= text.ClientRect().bottom) {  // the cursor is out of view
+      EXPECT_EQ(d.pixels, 0) << when;
+      return;
+    }
+    EXPECT_EQ(d.bounds, Rect::FromSize(x, y, 2, text.LineHeight())) << when;
+    EXPECT_EQ(d.pixels, 2 * text.LineHeight()) << when;
+  };
+  testing::Probe probe;
+  probe.action = [&] {
+    PumpPendingMessages();
+    expectCaretOnly("waiting");
+    // Down twice (the cursor rises), up three times (it leaves the view at
+    // the bottom), and down again.
+    for (std::uint16_t code : {SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP, SB_LINEUP, SB_LINEUP, SB_LINEDOWN}) {
+      text.Post(WM_VSCROLL, CommandWParam(code, 0));
+      PumpPendingMessages();
+      expectCaretOnly(code == SB_LINEUP ? "after a line up" : "after a line down");
+    }
+    text.QueueEvent({'a'});
+  };
+  PostMessage(probe.Id(), WM_USER);
+  EXPECT_EQ(text.ReadKey(), 'a');
+  PumpPendingMessages();
+  EXPECT_EQ(Differ(text.Backing().Image(), plain.at(bottom)).pixels, 0) << "the caret left pixels behind";
+}
+
 TEST_F(MainWindowTest, TheGraphicsWindowShowsTheCanvasHandedToIt) {
   GraphicsView& g = main->Graphics();
   PumpPendingMessages();
