@@ -297,6 +297,9 @@ void TLogoTextWindow::UpdateScrollBars() {
 
 LResult TLogoTextWindow::OnSize(Message&) {
   Rect c = ClientRect();
+  // The image may be new: whatever it holds is painted again in full, so a
+  // caret it had is no longer known to be there.
+  caretShown_.reset();
   grid_.SetVisibleSize(c.Width() / charWidth_, c.Height() / lineHeight_);
   UpdateScrollBars();
   Invalidate();
@@ -353,16 +356,19 @@ void TLogoTextWindow::CellsChanged(int row, int firstColumn, int lastColumn) {
 }
 
 void TLogoTextWindow::RingAdvanced() {
-  // Every line moved up by one; so do the pixels of the whole lines.
+  // Every line moved up by one; so do the pixels of the whole lines, but
+  // not the caret, which stays at the cursor cell.
+  HideCaret();
   Scroll(0, -lineHeight_, RowsArea());
-  ForgetCaret(0, -lineHeight_);
+  UpdateCaret();
 }
 
 void TLogoTextWindow::ViewMoved(int oldColumn, int oldRow) {
   const int dx = (oldColumn - grid_.ScrollColumn()) * charWidth_;
   const int dy = (oldRow - grid_.ScrollRow()) * lineHeight_;
+  HideCaret();
   Scroll(dx, dy, RowsArea());
-  ForgetCaret(dx, dy);
+  UpdateCaret();
   SetScrollPos(ScrollBar::Horizontal, grid_.ScrollColumn());
   SetScrollPos(ScrollBar::Vertical, grid_.ScrollRow());
 }
@@ -382,18 +388,37 @@ std::optional<Rect> TLogoTextWindow::CaretRect() const {
   return r;
 }
 
-void TLogoTextWindow::ForgetCaret(int dx, int dy) {
-  // The caret's pixels moved with the others: they are painted over.
-  if (caretShown_) Invalidate(caretShown_->Offset(dx, dy), false);
+void TLogoTextWindow::InvertCaretPixels(const Rect& rect) {
+  Surface& s = Backing();
+  const Rect r = rect.Intersect(s.Bounds());
+  if (r.IsEmpty()) return;
+  PixelView view = s.View();
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      std::uint32_t& p = view.pixels[static_cast<std::size_t>(y) * view.stride + x];
+      p = 0xFF000000u | (~p & 0x00FFFFFFu);
+    }
+  }
+  Present(r);
+}
+
+void TLogoTextWindow::HideCaret() {
+  if (!caretShown_) return;
+  const Rect r = *caretShown_;
   caretShown_.reset();
+  InvertCaretPixels(r);
+}
+
+void TLogoTextWindow::ShowCaret() {
+  if (caretShown_) return;
+  caretShown_ = CaretRect();
+  if (caretShown_) InvertCaretPixels(*caretShown_);
 }
 
 void TLogoTextWindow::UpdateCaret() {
-  std::optional<Rect> wanted = CaretRect();
-  if (wanted == caretShown_) return;
-  if (caretShown_) Invalidate(*caretShown_, false);
-  if (wanted) Invalidate(*wanted, false);
-  caretShown_ = wanted;
+  if (CaretRect() == caretShown_) return;
+  HideCaret();
+  ShowCaret();
 }
 
 const std::vector<std::uint8_t>& TLogoTextWindow::Glyph(std::uint8_t ch) {
@@ -462,6 +487,8 @@ void TLogoTextWindow::Paint(PaintContext& pc) {
   Surface& s = pc.surface;
   const Rect clip = pc.rect.Intersect(s.Bounds());
   if (clip.IsEmpty()) return;
+  // The caret is hidden while painting, and shown over the new pixels.
+  HideCaret();
   const ColorRef background = raster::StandardColor(grid_.Attribute() >> 4);
   s.Fill(clip, background);
   const int firstView = clip.top / lineHeight_;
@@ -483,16 +510,7 @@ void TLogoTextWindow::Paint(PaintContext& pc) {
       column = end;
     }
   }
-  if (std::optional<Rect> caret = CaretRect()) {
-    Rect r = caret->Intersect(clip);
-    PixelView view = s.View();
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        std::uint32_t& p = view.pixels[static_cast<std::size_t>(y) * view.stride + x];
-        p = 0xFF000000u | (~p & 0x00FFFFFFu);
-      }
-    }
-  }
+  ShowCaret();
 }
 
 }  // namespace kestrawn::environment

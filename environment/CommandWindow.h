@@ -121,9 +121,16 @@ class TLogoTextWindow : public platform::TPaletteWindow, private TextGridObserve
   void DrawRun(platform::Surface& s, const platform::Rect& clip, int viewRow, int firstColumn, int lastColumn,
                std::uint8_t attribute, bool highlighted);
   platform::Rect RowsArea() const;
+  // The caret is the inversion of the pixels of its rectangle, drawn into
+  // the window's image over what Paint drew. Invariant: the image holds the
+  // inverted pixels exactly at caretShown_, or nowhere when it is empty, so
+  // the caret is hidden (inverted back) before anything moves or repaints
+  // pixels under it, and shown again afterwards.
   std::optional<platform::Rect> CaretRect() const;
   void UpdateCaret();
-  void ForgetCaret(int dx, int dy);
+  void HideCaret();
+  void ShowCaret();
+  void InvertCaretPixels(const platform::Rect& r);
   void UpdateScrollBars();
   void QueueMouse(std::uint16_t code, const platform::Message& m);
 

@@ -50,6 +50,7 @@ void TMainWindow::StopRequest() {
   if (runState_ == core::RunState::None) return;
   if (L_ != nullptr && L_->errors.code == 0) core::SetError(*L_, core::kErrStopped);
   stopRequested_ = true;
+  WakeWaiters();  // a wait for a key or for time ends at a stop
 }
 
 bool TMainWindow::TakeStopRequest() { return std::exchange(stopRequested_, false); }

@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include "platform/raster/detail/FontImpl.h"
+#include "platform/raster/detail/GridFit.h"
 
 namespace kestrawn::raster {
 
@@ -34,7 +35,19 @@ QPainterPath Font::TextOutline(std::string_view text) const {
   for (char c : text) {
     const auto ch = static_cast<std::uint8_t>(c);
     if (impl_->glyphs[ch] != 0 || ch >= 0x20) {
-      QPainterPath glyph = impl_->raw.pathForGlyph(impl_->glyphs[ch]);
+      QPainterPath glyph;
+      if (!impl_->gridFitted) {
+        glyph = impl_->raw.pathForGlyph(impl_->glyphs[ch]);
+      } else {
+        if (!impl_->fittedMade[ch]) {
+          // Fitted on the baseline at the left of the cell: the advances
+          // and the baseline are whole pixels, so the fit holds wherever
+          // the glyph is drawn on whole pixels.
+          impl_->fittedGlyphs[ch] = detail::FitToPixelGrid(impl_->raw.pathForGlyph(impl_->glyphs[ch]));
+          impl_->fittedMade[ch] = true;
+        }
+        glyph = impl_->fittedGlyphs[ch];
+      }
       glyph.translate(x, 0);
       path.addPath(glyph);
     }

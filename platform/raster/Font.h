@@ -25,7 +25,9 @@ class FontLibrary;
 // of the Windows-1252 code page has an integer advance (its design advance
 // at the font's size, rounded), and a text's extent is the sum of its
 // characters' advances by the font's height. The pixels come from the
-// glyph outlines, filled without antialiasing.
+// glyph outlines, filled without antialiasing; the outlines of the bundled
+// fixed face are fitted to the pixel grid first, so that its stems are all
+// equally thick (see detail/GridFit.h).
 class Font {
  public:
   Font() = default;

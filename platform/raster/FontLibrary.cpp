@@ -245,6 +245,7 @@ std::optional<Font> FontLibrary::CreateFont(const LogFont& request) const {
   impl->face = reportedFace;
   impl->slant = request.italic && raw.style() == QFont::StyleNormal ? kSyntheticSlant : 0;
   impl->raw = raw;
+  impl->gridFitted = !machine && family == kMonoFamily;
   return Font(std::move(impl));
 }
 

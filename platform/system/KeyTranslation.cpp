@@ -117,6 +117,9 @@ std::optional<TranslatedKey> TranslateKey(const KeyInput& input) {
   const bool ctrl = input.modifiers & Qt::ControlModifier;
   std::uint16_t virtualKey = VirtualKeyOf(input.key, input.modifiers);
   if (virtualKey == vk::Pause && ctrl) virtualKey = vk::Cancel;  // Ctrl+Break
+  // Qt has no key for the Break keysym; only the native code tells it.
+  const bool noQtKey = input.key == 0 || input.key == Qt::Key_unknown;
+  if (noQtKey && input.nativeKey == kNativeBreakKey) virtualKey = vk::Cancel;
 
   std::optional<std::uint8_t> character;
   const bool system = (alt && !ctrl) || (input.key == Qt::Key_Alt && !ctrl);

@@ -16,7 +16,14 @@ struct KeyInput {
   Qt::KeyboardModifiers modifiers;
   QString text;  // what Qt says the key types
   bool press = true;
+  // The window system's own code of the key (on X the keysym), for keys
+  // that Qt reports without a key of its own.
+  std::uint32_t nativeKey = 0;
 };
+
+// The X keysym of Break: Ctrl+Pause on a standard PC keymap, which Qt
+// passes on with no key of its own.
+inline constexpr std::uint32_t kNativeBreakKey = 0xFF6B;
 
 struct TranslatedKey {
   MessageId message = 0;  // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN or WM_SYSKEYUP
@@ -36,6 +43,8 @@ struct TranslatedKey {
 //   keyboard's are vk::OemPlus and vk::OemMinus. Shifted digit keys keep the
 //   digit's code on a US layout.
 // - F10 is an ordinary WM_KEYDOWN (no menu bar takes it on this platform).
+// - Ctrl+Pause is vk::Cancel (Ctrl+Break), whether Qt reports the Pause key
+//   or, as with a PC keymap, no key at all with the Break keysym.
 // A key that has no virtual-key code (a dead key, an unknown symbol) still
 // types its character with virtual key 0. Answers nullopt for keys that
 // make no message at all.

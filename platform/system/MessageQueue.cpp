@@ -77,6 +77,12 @@ bool MessageQueue::Post(WindowId target, MessageId id, WParam w, LParam l) {
 
 void MessageQueue::PostQuit(int code) {
   if (!quitCode_) quitCode_ = code;
+  WakeWaiters();
+}
+
+void MessageQueue::WakeWaiters() {
+  woken_ = true;
+  if (auto* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
 
 void MessageQueue::PostKey(WindowId target, const Message& key, Translation translation, bool autoRepeat) {
@@ -182,7 +188,9 @@ bool MessageQueue::HasPending() const {
 }
 
 bool MessageQueue::WaitForEvents(std::optional<Clock::time_point> deadline) {
-  if (HasPending()) return true;
+  // A wake that came while nobody waited ends this wait at once: the
+  // caller's condition may already hold, and it tests it after the wait.
+  if (std::exchange(woken_, false) || HasPending()) return true;
   if (QCoreApplication::instance() == nullptr) return false;
   QBasicTimer wake;
   for (;;) {
@@ -192,7 +200,7 @@ bool MessageQueue::WaitForEvents(std::optional<Clock::time_point> deadline) {
       wake.start(static_cast<int>(std::min<long long>(left, 1 << 30)), Qt::PreciseTimer, &Timers());
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (HasPending()) return true;
+    if (std::exchange(woken_, false) || HasPending()) return true;
   }
 }
 
@@ -258,6 +266,7 @@ void MessageQueue::Reset() {
   paintRequests_.clear();
   quitCode_.reset();
   stored_ = nullptr;
+  woken_ = false;
   modalDepth_ = 0;
   for (const auto& [key, qtId] : timers_) Timers().killTimer(qtId);
   timers_.clear();
@@ -276,5 +285,6 @@ void PumpPendingMessages() { MessageQueue::Instance().Pump(); }
 bool WaitForEvents(std::optional<Clock::time_point> deadline) {
   return MessageQueue::Instance().WaitForEvents(deadline);
 }
+void WakeWaiters() { MessageQueue::Instance().WakeWaiters(); }
 
 }  // namespace kestrawn::platform

@@ -61,11 +61,16 @@ class MessageQueue {
   // and returns; never blocks. Throws ProgramExit when it takes the quit
   // message, and rethrows what a handler run inside Qt's dispatch stored.
   void Pump();
-  // Sleeps until a message is pending or the deadline passes, without using
-  // the processor meanwhile; true when a message is pending. Dispatches
-  // nothing of ours (call Pump after it).
+  // Sleeps until a message is pending, a waiter is woken or the deadline
+  // passes, without using the processor meanwhile; true unless the deadline
+  // passed. Dispatches nothing of ours (call Pump after it).
   bool WaitForEvents(std::optional<Clock::time_point> deadline = std::nullopt);
   bool HasPending() const;
+  // Ends the current (or the next) WaitForEvents: what a wait loop tests
+  // besides the queue may have changed (a box or a dialog ended, a popup
+  // menu closed, a stop was asked for). Everything that can end a wait and
+  // queues nothing calls it; it is safe to call from inside Qt's dispatch.
+  void WakeWaiters();
 
   // Timers: WM_TIMER with the timer's id in the first parameter, at most
   // one waiting per timer. Setting an existing timer restarts it.
@@ -90,7 +95,8 @@ class MessageQueue {
   void DeleteLater(std::unique_ptr<MessageTarget> target);
 
   // Runs code that Qt called (an event handler, a signal) that may run
-  // message handlers: exceptions are kept for the pump to rethrow.
+  // message handlers: exceptions are kept for the pump to rethrow. What the
+  // handlers changed may end a wait, so the waiters are woken.
   template <class F>
   void GuardEventDispatch(F&& f) noexcept {
     try {
@@ -100,6 +106,7 @@ class MessageQueue {
     } catch (...) {
       if (!stored_) stored_ = std::current_exception();
     }
+    WakeWaiters();
   }
   // Throws the quit or the stored exception, if any.
   void RethrowPending();
@@ -127,6 +134,7 @@ class MessageQueue {
   std::vector<WindowId> paintRequests_;
   std::optional<int> quitCode_;
   std::exception_ptr stored_;
+  bool woken_ = false;
   KeyFilter keyFilter_;
   int modalDepth_ = 0;
   std::vector<std::unique_ptr<MessageTarget>> doomed_;
@@ -141,5 +149,6 @@ bool PostMessage(WindowId target, MessageId id, WParam w = 0, LParam l = 0);
 void PostQuitMessage(int code);
 void PumpPendingMessages();
 bool WaitForEvents(std::optional<Clock::time_point> deadline = std::nullopt);
+void WakeWaiters();
 
 }  // namespace kestrawn::platform

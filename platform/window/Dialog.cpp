@@ -35,6 +35,7 @@ WindowClass Dialog::GetWindowClass() const {
 
 void Dialog::EndDialog(int result) {
   if (!result_) result_ = result;
+  WakeWaiters();  // the modal run waits for this, not for a message
 }
 
 void Dialog::Ok() {

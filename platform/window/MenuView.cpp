@@ -129,6 +129,8 @@ int TrackPopupMenu(Menu& menu, Point screen, Window& owner) {
     chosen = PopupHook()(menu, screen);
   } else {
     MenuView view(menu, owner, [&chosen](int command) { chosen = command; });
+    // Closing the popup queues nothing of ours: the wait is woken for it.
+    QObject::connect(view.Popup(), &QMenu::aboutToHide, view.Popup(), [] { WakeWaiters(); });
     view.Popup()->popup(QPoint(screen.x, screen.y));
     while (view.Popup()->isVisible()) {
       WaitForEvents();

@@ -50,7 +50,12 @@ int ShowMessageBox(Window* owner, const MessageBoxRequest& request) {
     ~Leave() { MessageQueue::Instance().LeaveModal(); }
   } leave;
   int answer = 0;
-  QObject::connect(&box, &QMessageBox::finished, &box, [&answer](int r) { answer = r == 0 ? QMessageBox::Cancel : r; });
+  // The answer comes inside Qt's dispatch and queues nothing of ours: the
+  // wait below is woken to see it.
+  QObject::connect(&box, &QMessageBox::finished, &box, [&answer](int r) {
+    answer = r == 0 ? QMessageBox::Cancel : r;
+    WakeWaiters();
+  });
   box.open();
   while (answer == 0) {
     WaitForEvents();

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <Qt>
+#include <cstdint>
 
 #include "platform/system/Geometry.h"
 
@@ -22,6 +23,9 @@ void KeyPress(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const 
 void KeyRelease(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
 // Press and release.
 void TypeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers = {}, const QString& text = {});
+// Press and release of a key as the window system reports it: Qt's key (0
+// when Qt has none for it) with the native key code (on X the keysym).
+void TypeNativeKey(Window& w, int qtKey, Qt::KeyboardModifiers modifiers, std::uint32_t nativeKey);
 
 // Mouse input at a point of the window's client area.
 void MousePress(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,
@@ -31,6 +35,13 @@ void MouseRelease(Window& w, Point client, Qt::MouseButton button = Qt::LeftButt
 void MouseDoubleClick(Window& w, Point client, Qt::MouseButton button = Qt::LeftButton,
                       Qt::KeyboardModifiers modifiers = {});
 void MouseMove(Window& w, Point client, Qt::MouseButtons buttons = {}, Qt::KeyboardModifiers modifiers = {});
+
+// The real message box (not the test hook): the next one that shows is
+// answered from inside Qt's dispatch, as the user's answer comes, by a key
+// typed on it (Enter takes its default button) or by a click on the button
+// of an answer (IDOK, IDCANCEL, IDYES, IDNO). Each call answers one box.
+void PressKeyInNextMessageBox(int qtKey);
+void ClickInNextMessageBox(int answer);
 
 }  // namespace testing
 }  // namespace kestrawn::platform

@@ -317,7 +317,7 @@ class WindowWidget : public QWidget {
 
   void Key(QKeyEvent* e, bool press) {
     if (window_ == nullptr) return;
-    auto t = TranslateKey({e->key(), e->modifiers(), e->text(), press});
+    auto t = TranslateKey({e->key(), e->modifiers(), e->text(), press, e->nativeVirtualKey()});
     if (!t) return;
     LParam l = 1;
     if (e->modifiers() & Qt::AltModifier) l |= kKeyAltDown;

@@ -18,6 +18,7 @@
 
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
+#include "core/errors/Errors.h"
 #include "core/extensions/Extensions.h"
 #include "core/startup/TopLevel.h"
 #include "environment/EventQueue.h"
@@ -26,6 +27,7 @@
 #include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
+#include "platform/system/KeyTranslation.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/dialog/TemplateDialog.h"
 #include "platform/window/MessageBox.h"
@@ -34,6 +36,7 @@
 #include "tests/environment/WindowScript.h"
 #include "tests/extensions/LibraryDir.h"
 #include "tests/window/QtTestApp.h"
+#include "tests/window/WaitWatchdog.h"
 
 namespace kestrawn::environment {
 namespace {
@@ -244,6 +247,77 @@ TEST_F(MainWindowTest, TheCommandWindowPaintsItsCharacters) {
   };
   EXPECT_GT(inkIn(0), 5);
   EXPECT_EQ(inkIn(1), 0);
+}
+
+// Where two images of the command window differ: the bounding rectangle
+// and the number of pixels.
+struct Difference {
+  Rect bounds;
+  int pixels = 0;
+};
+Difference Differ(const QImage& a, const QImage& b) {
+  Difference d;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) == b.pixel(x, y)) continue;
+      ++d.pixels;
+      d.bounds = d.bounds.Union(Rect{x, y, x + 1, y + 1});
+    }
+  }
+  return d;
+}
+
+// While a key is awaited the caret is one line high at the cursor cell,
+// whatever the scroll bar's arrows did to the view, and nothing of it stays
+// behind once the wait is over.
+TEST_F(MainWindowTest, TheCaretIsOneLineHighAtTheCursorWhereverTheViewScrolls) {
+  TLogoTextWindow& text = main->TextWindow();
+  const TextGrid& g = text.Grid();
+  for (int i = 0; i < 12; ++i) text.WriteChars("line " + std::to_string(i) + "\r\n");
+  text.WriteChars("? ");
+  text.Send(WM_SETFOCUS);
+  PumpPendingMessages();
+  const int bottom = g.ScrollRow();
+  ASSERT_GE(bottom, 2);
+  // The view at each scroll position, painted afresh, without a caret.
+  std::map<int, QImage> plain;
+  for (int row : {bottom - 1, bottom, bottom + 1, bottom + 2}) {
+    text.Grid().ScrollTo(0, row);
+    text.Invalidate();
+    PumpPendingMessages();
+    plain[row] = text.Backing().Image().copy();
+  }
+  text.Grid().ScrollTo(0, bottom);
+  PumpPendingMessages();
+
+  auto expectCaretOnly = [&](const char* when) {
+    const Difference d = Differ(text.Backing().Image(), plain.at(g.ScrollRow()));
+    const int x = (g.CursorColumn() - g.ScrollColumn()) * text.CharWidth();
+    const int y = (g.CursorRow() - g.ScrollRow()) * text.LineHeight();
+    if (y < 0 || y >= text.ClientRect().bottom) {  // the cursor is out of view
+      EXPECT_EQ(d.pixels, 0) << when;
+      return;
+    }
+    EXPECT_EQ(d.bounds, Rect::FromSize(x, y, 2, text.LineHeight())) << when;
+    EXPECT_EQ(d.pixels, 2 * text.LineHeight()) << when;
+  };
+  testing::Probe probe;
+  probe.action = [&] {
+    PumpPendingMessages();
+    expectCaretOnly("waiting");
+    // Down twice (the cursor rises), up three times (it leaves the view at
+    // the bottom), and down again.
+    for (std::uint16_t code : {SB_LINEDOWN, SB_LINEDOWN, SB_LINEUP, SB_LINEUP, SB_LINEUP, SB_LINEDOWN}) {
+      text.Post(WM_VSCROLL, CommandWParam(code, 0));
+      PumpPendingMessages();
+      expectCaretOnly(code == SB_LINEUP ? "after a line up" : "after a line down");
+    }
+    text.QueueEvent({'a'});
+  };
+  PostMessage(probe.Id(), WM_USER);
+  EXPECT_EQ(text.ReadKey(), 'a');
+  PumpPendingMessages();
+  EXPECT_EQ(Differ(text.Backing().Image(), plain.at(bottom)).pixels, 0) << "the caret left pixels behind";
 }
 
 TEST_F(MainWindowTest, TheGraphicsWindowShowsTheCanvasHandedToIt) {
@@ -467,6 +541,68 @@ TEST_F(MainWindowTest, F12StopsALongRunAndTheMenuComesBack) {
   EXPECT_TRUE(noMenuDuringRun);
   EXPECT_TRUE(menuBack);
   EXPECT_EQ(asked, 1);  // the variable x would be lost
+}
+
+// The real boxes, answered by the user: once answered, the program goes on
+// without waiting for another key or mouse event.
+TEST_F(MainWindowTest, AnErrorBoxAnsweredWithEnterGivesThePromptBack) {
+  StartInterpreter();
+  platform::testing::WaitWatchdog watchdog;
+  bool prompted = false, menuBack = false;
+  host->steps.push_back([&] {
+    main->Send(WM_COMMAND, cmErrorOption);  // errors in a dialog
+    platform::testing::PressKeyInNextMessageBox(Qt::Key_Return);
+    TypeText(*main, "foo\r");
+  });
+  host->steps.push_back([&] {
+    prompted = true;
+    menuBack = main->GetMenu() == main->MainMenu();
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(prompted);
+  EXPECT_TRUE(menuBack);
+  EXPECT_FALSE(watchdog.Fired()) << "the program waited for an event after the box";
+}
+
+TEST_F(MainWindowTest, ByeAnsweredNoEndsTheProgramAtOnce) {
+  StartInterpreter();
+  platform::testing::WaitWatchdog watchdog;
+  host->steps.push_back([&] { TypeText(*main, "make \"x 1\r"); });
+  host->steps.push_back([&] {
+    platform::testing::ClickInNextMessageBox(IDNO);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_FALSE(main->IsCreated());
+  EXPECT_FALSE(watchdog.Fired()) << "the window stayed after the answer";
+}
+
+// Ctrl+Break as a PC keymap gives it (no Qt key, the Break keysym) stops a
+// run like F12.
+TEST_F(MainWindowTest, CtrlBreakStopsALongRun) {
+  StartInterpreter();
+  bool stopped = false, stoppedByTheKey = false;
+  main->onStart = [&](std::uint32_t id, int) {
+    if (id != kRunIndicatorTimer) return;
+    host->probe.action = [&] {
+      platform::testing::TypeNativeKey(*main, 0, Qt::ControlModifier, kNativeBreakKey);
+      PumpPendingMessages();
+      stoppedByTheKey = L->errors.code == core::kErrStopped;
+      if (!stoppedByTheKey) main->StopRequest();  // the test ends either way
+    };
+    PostMessage(host->probe.Id(), WM_USER);
+  };
+  host->steps.push_back([&] { TypeText(*main, "repeat 100000000 [make \"x 1]\r"); });
+  host->steps.push_back([&] {
+    main->onStart = nullptr;
+    stopped = HasRow(main->TextWindow().Grid(), "Stopped!");
+    TypeText(*main, "bye\r");
+  });
+  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return IDNO; });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(stoppedByTheKey);
+  EXPECT_TRUE(stopped);
 }
 
 TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {

@@ -1,15 +1,20 @@
 // Drives the real kestrawn executable on an X display (run under xvfb-run):
 // starts it, waits for its window to take the keyboard, types a line that
 // prints, checks that the command window's pixels changed, types a drawing
-// command and waits for pen pixels in the graphics window above it, types
-// bye and expects the program to end with exit code 0.
+// command and waits for pen pixels in the graphics window above it, starts
+// a second copy without -M and answers its notice with Enter, which must
+// end that copy by itself with exit code 0, starts a run that would last
+// for hours and stops it with Ctrl+Pause (Break), then types bye and
+// expects the program to end with exit code 0.
 //
 // Nothing here waits a fixed time: every step polls for what it waits for,
 // with a generous deadline, so a slow machine only makes the test slower.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,11 +35,22 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(60);
 
 pid_t child = 0;
+pid_t second = 0;
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "xvfb driver: %s\n", what);
   if (child > 0) kill(child, SIGKILL);
+  if (second > 0) kill(second, SIGKILL);
   std::_Exit(1);
+}
+
+pid_t Start(const char* program, const char* option) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl(program, program, option, static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  return pid;
 }
 
 // Polls [ready] until it answers true or the deadline passes.
@@ -58,6 +74,42 @@ Window FindNamed(Display* d, Window w, const char* name) {
   if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
   Window found = 0;
   for (unsigned i = 0; i < count && found == 0; ++i) found = FindNamed(d, children[i], name);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The process that made a window, from the property the toolkit sets; 0
+// when it has none.
+long WindowPid(Display* d, Window w) {
+  const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != nullptr) {
+    if (format == 32 && count == 1) pid = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+// A viewable window of the process [pid] named [name], or 0.
+Window FindShownOf(Display* d, Window w, const char* name, pid_t pid) {
+  char* title = nullptr;
+  if (XFetchName(d, w, &title) && title != nullptr) {
+    const bool match = std::strcmp(title, name) == 0;
+    XFree(title);
+    XWindowAttributes a;
+    if (match && WindowPid(d, w) == pid && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) found = FindShownOf(d, children[i], name, pid);
   if (children != nullptr) XFree(children);
   return found;
 }
@@ -146,11 +198,12 @@ int BlackPixels(const std::vector<unsigned long>& pixels) {
 
 int main(int argc, char** argv) {
   if (argc < 2) Fail("usage: environment_xvfb_driver <kestrawn>");
-  child = fork();
-  if (child == 0) {
-    execl(argv[1], argv[1], "-M", static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
+  // The copies find each other by the lock in the runtime directory: one of
+  // their own, so that no other copy on the machine takes part.
+  char runtime[] = "/tmp/kestrawn-xvfb-XXXXXX";
+  if (mkdtemp(runtime) == nullptr) Fail("no runtime directory");
+  setenv("XDG_RUNTIME_DIR", runtime, 1);
+  child = Start(argv[1], "-M");
   Display* d = nullptr;
   WaitFor("no X display", [&] { return (d = XOpenDisplay(nullptr)) != nullptr; });
   // A window may not be viewable yet when it is focused or read: the X error
@@ -203,11 +256,58 @@ int main(int argc, char** argv) {
   WaitFor("the drawing never showed in the graphics window",
           [&] { return BlackPixels(GraphicsBand(d, main)) - blackBefore >= 400; });
 
+  // A second copy without -M shows its notice and ends once it is answered.
+  second = Start(argv[1], nullptr);
+  Window notice = 0;
+  WaitFor("the second copy showed no notice", [&] {
+    return (notice = FindShownOf(d, DefaultRootWindow(d), "Kestrawn", second)) != 0;
+  });
+  WaitFor("the notice never took the keyboard", [&] {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    if (IsWithin(d, focused, notice)) return true;
+    XSetInputFocus(d, notice, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return false;
+  });
+  Type(d, "\n");
+  int secondStatus = 0;
+  WaitFor("the second copy did not end after its notice was answered",
+          [&] { return waitpid(second, &secondStatus, WNOHANG) == second; });
+  second = 0;
+  if (!WIFEXITED(secondStatus) || WEXITSTATUS(secondStatus) != 0) Fail("the second copy ended with a failure");
+
+  // A run that only a stop ends; once the run indicator has replaced the
+  // menu bar, it surely runs, and Ctrl+Pause stops it: the menu bar comes
+  // back, which it would otherwise do only after minutes.
+  focus("the main window did not take the keyboard back");
+  settle("the command window never settled before the long run");
+  const std::vector<unsigned long> menuBar = Rows(d, main, 0, 18);
+  if (menuBar.empty()) Fail("the menu bar could not be read");
+  Type(d, "repeat 2000000000 [ignore 1]\n");
+  WaitFor("the run indicator never replaced the menu bar", [&] {
+    std::vector<unsigned long> now = Rows(d, main, 0, 18);
+    return !now.empty() && now.size() == menuBar.size() && now != menuBar;
+  });
+  focus("the main window lost the keyboard during the long run");
+  const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+  const KeyCode pause = XKeysymToKeycode(d, XK_Pause);
+  if (control == 0 || pause == 0) Fail("the keymap has no Ctrl or Pause key");
+  XTestFakeKeyEvent(d, control, True, 0);
+  XTestFakeKeyEvent(d, pause, True, 0);
+  XTestFakeKeyEvent(d, pause, False, 0);
+  XTestFakeKeyEvent(d, control, False, 0);
+  XSync(d, False);
+  WaitFor("Ctrl+Pause did not stop the run", [&] { return Rows(d, main, 0, 18) == menuBar; });
+  // What is typed during a run is dropped at the stop; bye comes after it.
+  focus("the main window lost the keyboard after the stop");
   Type(d, "bye\n");
   int status = 0;
   WaitFor("the program did not end after bye", [&] { return waitpid(child, &status, WNOHANG) == child; });
   child = 0;
   XCloseDisplay(d);
+  rmdir(runtime);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail("the program ended with a failure");
   return 0;
 }

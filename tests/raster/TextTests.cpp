@@ -1,6 +1,11 @@
 // Text: the bundled fonts and their metrics, escapement, alignment, backgrounds and the current position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/raster/RasterTestSupport.h"
 
 namespace kestrawn::raster {
@@ -91,6 +96,57 @@ TEST_F(Text, TheSameRequestGivesTheSameMetricsAndPixelsEveryTime) {
     EXPECT_EQ(a.Metrics().ascent, 15);
     EXPECT_EQ(a.Metrics().descent, 4);
   }
+}
+
+// The stems of the fixed font are all one pixel thick, as the grid fitting
+// makes them. A stem is a column with a straight run of at least 5 ink
+// pixels (a bar: a row with a run of at least 4); side by side, such columns
+// (or rows) make one stem as wide as their number. The plain outlines gave
+// d, g, i, k, q, E, F and S stems two pixels thick beside the one-pixel
+// stems of the other letters.
+TEST_F(Text, EveryLetterOfTheFixedFontHasStemsOfOnePixel) {
+  const Font font = fonts.Stock(StockFont::SystemFixed);
+  const int w = font.Advance('M');
+  const int h = font.Metrics().height;
+  ASSERT_EQ(w, 8);
+  ASSERT_EQ(h, 15);
+  // The widths of the stems along one axis: [line] answers whether line i
+  // holds a long enough run.
+  auto stemWidths = [](int lines, const std::function<bool(int)>& line) {
+    std::vector<int> widths;
+    int run = 0;
+    for (int i = 0; i <= lines; ++i) {
+      if (i < lines && line(i)) {
+        ++run;
+      } else if (run > 0) {
+        widths.push_back(run);
+        run = 0;
+      }
+    }
+    return widths;
+  };
+  std::string thick, empty;
+  for (const char* letters : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+    for (const char* p = letters; *p != 0; ++p) {
+      auto bitmap = Draw(font, w, h, 0, 0, std::string_view(p, 1));
+      auto ink = [&](int x, int y) { return bitmap->Pixel(x, y) == kBlack; };
+      auto longRun = [](int length, int need, const std::function<bool(int)>& at) {
+        int run = 0;
+        for (int i = 0; i < length; ++i) {
+          run = at(i) ? run + 1 : 0;
+          if (run >= need) return true;
+        }
+        return false;
+      };
+      std::vector<int> widths = stemWidths(w, [&](int x) { return longRun(h, 5, [&](int y) { return ink(x, y); }); });
+      std::vector<int> heights = stemWidths(h, [&](int y) { return longRun(w, 4, [&](int x) { return ink(x, y); }); });
+      widths.insert(widths.end(), heights.begin(), heights.end());
+      if (std::any_of(widths.begin(), widths.end(), [](int width) { return width != 1; })) thick += *p;
+      if (CountPixels(*bitmap, kBlack) < 6) empty += *p;
+    }
+  }
+  EXPECT_EQ(thick, "") << "letters whose stems are thicker than one pixel";
+  EXPECT_EQ(empty, "") << "letters that lost their strokes";
 }
 
 TEST_F(Text, AnEscapementOf900TurnsTheTextAQuarterTurnUpward) {

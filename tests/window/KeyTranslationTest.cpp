@@ -80,6 +80,21 @@ TEST(KeyTranslationTest, KeysBecomeMessagesAndCharacters) {
   }
 }
 
+// With a PC keymap Ctrl+Pause comes as the Break keysym and no Qt key.
+TEST(KeyTranslationTest, TheBreakKeysymIsCtrlBreak) {
+  for (int qtKey : {0, static_cast<int>(Qt::Key_unknown)}) {
+    for (bool press : {true, false}) {
+      auto t = TranslateKey({qtKey, Qt::ControlModifier, QString(), press, kNativeBreakKey});
+      ASSERT_TRUE(t.has_value()) << qtKey << press;
+      EXPECT_EQ(t->message, press ? WM_KEYDOWN : WM_KEYUP);
+      EXPECT_EQ(t->virtualKey, vk::Cancel);
+      EXPECT_EQ(t->charMessage, 0u);
+    }
+  }
+  // A Qt key wins over the native code.
+  EXPECT_EQ(TranslateKey({Qt::Key_A, Qt::NoModifier, "a", true, kNativeBreakKey})->virtualKey, 'A');
+}
+
 TEST(KeyTranslationTest, AKeyWithoutCodeOrCharacterMakesNoMessage) {
   EXPECT_FALSE(TranslateKey({Qt::Key_unknown, Qt::NoModifier, QString(), true}).has_value());
   // A character outside Windows-1252 types nothing.

@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QtTestApp.h"
@@ -247,6 +249,26 @@ TEST_F(MessageQueueTest, WaitForEventsWakesForAMessage) {
   EXPECT_TRUE(WaitForEvents(deadline));
   EXPECT_LT(Clock::now(), deadline);
   PumpPendingMessages();
+  EXPECT_EQ(journal, (std::vector<std::string>{"1"}));
+}
+
+// What ends a wait without a message of its own still ends it: a waiter
+// woken from inside Qt's dispatch (a box answered, a dialog ended, a stop),
+// the quit posted there, and a handler run there through the guard.
+TEST_F(MessageQueueTest, WaitForEventsWakesForWhatQueuesNoMessage) {
+  ScriptTarget t;
+  const std::vector<std::pair<const char*, std::function<void()>>> wakes = {
+      {"woken", [] { WakeWaiters(); }},
+      {"quit", [] { PostQuitMessage(3); }},
+      {"guarded handler", [&] { MessageQueue::Instance().GuardEventDispatch([&] { SendMessage(t.Id(), WM_USER + 1); }); }},
+  };
+  for (const auto& [what, wake] : wakes) {
+    QTimer::singleShot(20, wake);
+    auto deadline = Clock::now() + std::chrono::seconds(30);
+    EXPECT_TRUE(WaitForEvents(deadline)) << what;
+    EXPECT_LT(Clock::now(), deadline) << what;
+    MessageQueue::Instance().Reset();
+  }
   EXPECT_EQ(journal, (std::vector<std::string>{"1"}));
 }
 

@@ -13,6 +13,7 @@
 
 #include "MenuFixture.h"
 #include "QtTestApp.h"
+#include "WaitWatchdog.h"
 #include "platform/system/Accelerators.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/LogoApplication.h"
@@ -337,6 +338,20 @@ TEST_F(AppTest, ASecondInstanceEndsWithTheNoticeUnlessItMayRun) {
   SetMessageBoxTestHook(old);
 }
 
+// The real box, answered as the user answers it: the refused second copy
+// ends by itself with its exit code once Enter is pressed on the notice.
+// The first copy is another process: here only its lock, so that no window
+// of this process gets an event when the notice goes.
+TEST_F(AppTest, ARefusedSecondInstanceEndsOnceItsNoticeIsAnswered) {
+  InstanceLock first("NABRE", lockDir_.path().toStdString());
+  ASSERT_TRUE(first.IsFirstInstance());
+  testing::WaitWatchdog watchdog;
+  testing::PressKeyInNextMessageBox(Qt::Key_Return);
+  int code = RunProgram([&] { MakeApp(true); }, [] {});
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(watchdog.Fired()) << "the answered notice left the program waiting";
+}
+
 TEST_F(AppTest, AcceleratorsGoToTheirWindowAndNotToTheFocus) {
   auto app = MakeApp();
   ASSERT_NE(app, nullptr);
@@ -464,6 +479,47 @@ TEST_F(WindowTest, DialogsNestInsideThePumpAndAnswerTheirResults) {
   EXPECT_EQ(order, (std::vector<std::string>{"hook outer", "hook inner", "inner ended"}));
   EXPECT_EQ(MessageQueue::Instance().ModalDepth(), 0);
   EXPECT_EQ(owner.Children().size(), 0u) << "ExecDialog destroyed the dialogs";
+}
+
+// An answer comes inside Qt's dispatch and queues nothing: the box's wait
+// must still end with it, without another event arriving.
+TEST_F(WindowTest, AnAnsweredMessageBoxReturnsWithoutFurtherEvents) {
+  struct Case {
+    MessageBoxButtons buttons;
+    bool click;
+    int answer;  // clicked, or the key's
+    int expected;
+  };
+  for (const Case& c : {Case{MessageBoxButtons::Ok, false, Qt::Key_Return, IDOK},
+                        Case{MessageBoxButtons::YesNo, true, IDNO, IDNO},
+                        Case{MessageBoxButtons::YesNoCancel, true, IDYES, IDYES},
+                        Case{MessageBoxButtons::OkCancel, false, Qt::Key_Escape, IDCANCEL}}) {
+    testing::WaitWatchdog watchdog;
+    if (c.click) {
+      testing::ClickInNextMessageBox(c.answer);
+    } else {
+      testing::PressKeyInNextMessageBox(c.answer);
+    }
+    EXPECT_EQ(ShowMessageBox(nullptr, {"text", "caption", MessageBoxKind::Question, c.buttons}), c.expected);
+    EXPECT_FALSE(watchdog.Fired()) << "the box waited for another event after its answer";
+  }
+}
+
+// A dialog ended from inside Qt's dispatch (a signal of a control) ends its
+// modal run at once.
+TEST_F(WindowTest, ADialogEndedInsideQtsDispatchEndsItsRun) {
+  PlainWindow owner(nullptr, "owner", WS_POPUP | WS_VISIBLE, Rect::FromSize(0, 0, 200, 200));
+  ASSERT_TRUE(owner.Create());
+  testing::WaitWatchdog watchdog;
+  auto old = SetDialogTestHook([](Dialog& d) {
+    WindowId id = d.Id();
+    QTimer::singleShot(10, [id] {
+      if (auto* dialog = dynamic_cast<Dialog*>(Window::FromId(id))) dialog->EndDialog(5);
+    });
+  });
+  EXPECT_EQ(ExecDialog(std::make_unique<ScriptDialog>(&owner, [](ScriptDialog&, const Message&) {})), 5);
+  SetDialogTestHook(old);
+  EXPECT_FALSE(watchdog.Fired());
 }
 
 TEST_F(WindowTest, AnExceptionInADialogLeavesThroughExecDialogAfterItsDestruction) {

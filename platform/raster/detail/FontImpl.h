@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include <QPainterPath>
 #include <QRawFont>
 
 #include "platform/raster/Font.h"
@@ -21,6 +22,11 @@ struct Font::Impl {
   TextMetrics metrics;
   std::array<int, 256> advances{};
   std::array<quint32, 256> glyphs{};
+  // The bundled fixed face is fitted to the pixel grid, so that every
+  // stem of it is equally thick; each glyph is fitted when first drawn.
+  bool gridFitted = false;
+  mutable std::array<QPainterPath, 256> fittedGlyphs;
+  mutable std::array<bool, 256> fittedMade{};
 };
 
 }  // namespace kestrawn::raster
