@@ -540,6 +540,7 @@ void EvalLoop(Interp& L, int mode, Node lines) {
   // or prefer primitives, whatever road the run took.
   if (outerFrames == kNil) {
     if (L.eval.templateCounter != 0) ResetTemplateProcedures(L);
+    if (L.eval.primitivesFirstDepth != 0) NoteMeaningsChanged(L);
     L.eval.primitivesFirstDepth = 0;
   }
 }
