@@ -124,6 +124,8 @@ struct EvaluatorState {
   // expressions, made on first use.
   bool fastPath = FastPathFromEnvironment();
   std::shared_ptr<eval::FastPathCache> fastPathCache;
+  // How many expressions took the fast path, for the tests.
+  std::uint64_t fastPathRuns = 0;
 };
 
 // Runs a list. An empty list returns at once; a value that is not a list is

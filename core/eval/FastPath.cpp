@@ -679,6 +679,7 @@ bool TryFastPath(Run& R) {
   for (std::uint16_t i = 0; i < advance && c != kNil; ++i) c = At<ListNode>(L, c)->rest;
   R.linePosition = c;
   R.prevClass = endClass;
+  ++L.eval.fastPathRuns;
   return true;
 }
 
