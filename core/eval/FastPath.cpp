@@ -622,6 +622,16 @@ struct FastPathCache {
 bool TryFastPath(Run& R) {
   Interp& L = R.L;
   Node cell = R.linePosition;
+  if (cell == kNil) return false;
+  // Most procedure words can start no compiled expression: they are told
+  // apart before the table is asked.
+  Node first = At<ListNode>(L, cell)->first;
+  if (first != kNil && TagOf(L, first) == Tag::Record) {
+    const auto* r = At<WordRecord>(L, first);
+    Op op;
+    if (r->definition != kNil || (r->code != kCodeMake && r->code != kCodeOpenParenSign && !OpOfCode(r->code, op)))
+      return false;
+  }
   auto& cache = L.eval.fastPathCache;
   if (!cache) cache = std::make_shared<FastPathCache>();
   Entry& e = cache->entries[Slot(cell)];
