@@ -50,6 +50,7 @@ enum class Op : std::uint8_t {
   Divide,
   Negate,
   Keep,  // unary plus
+  Unused,  // read after the expression ended: not part of it
   Less,
   Greater,
   LessEqual,
@@ -156,6 +157,7 @@ class Compiler {
       int advanceBefore = advance;
       Item it;
       if (!Read(cell == kNil ? kNil : At<ListNode>(L_, cell)->first, it)) return false;
+      pendingLeaf_ = it.kind == Item::Value ? it.leaf : -1;
       if (it.kind == Item::Failing || it.kind == Item::Colon) {
         // Reading it fails in the parse loop before anything else happens,
         // so it may only come after a finished expression.
@@ -505,6 +507,8 @@ class Compiler {
   // The expression is complete before the item that starts after `advance`
   // cells.
   bool Stop(int advance, std::uint8_t prevClass, Node nextVariable) {
+    // The item after the expression is read again by the parse loop.
+    if (pendingLeaf_ >= 0) t_.nodes[pendingLeaf_].op = Op::Unused;
     if (command_) {
       if (frames_ != 0) return false;
     } else {
@@ -531,17 +535,19 @@ class Compiler {
   bool handed_ = false;  // the context frame has the expression's value
   bool command_ = false;
   std::uint8_t value_ = 0;
-};
-
-// A native value: an integer or a truth value.
-struct Native {
-  bool truth = false;
-  std::int32_t v = 0;
+  int pendingLeaf_ = -1;  // the node made for the item just read
 };
 
 bool ReadVariable(Interp& L, Node record, std::int32_t& out) {
   Node v = At<WordRecord>(L, record)->value;
   if (v == kNil) return false;
+  if (TagOf(L, v) == Tag::Word) {
+    const auto* w = At<WordNode>(L, v);
+    if (w->subtype == kLongWord) {
+      std::memcpy(&out, w->Data(), 4);
+      return true;
+    }
+  }
   if (IntegerNodeValue(L, v, out)) return true;
   NumberRecord r;
   if (!ParseNumber(L, v, r) || !r.IsInteger()) return false;
@@ -549,67 +555,68 @@ bool ReadVariable(Interp& L, Node record, std::int32_t& out) {
   return true;
 }
 
-bool Integers(Interp& L, const Tree& t, const TreeNode& n, std::int32_t& a, std::int32_t& b);
-
-// Evaluates a node; false when a guard fails. Nothing is changed either way.
-bool Eval(Interp& L, const Tree& t, std::uint8_t index, Native& out) {
-  const TreeNode& n = t.nodes[index];
-  std::int32_t a = 0, b = 0;
-  out.truth = false;
-  switch (n.op) {
-    case Op::Integer:
-      out.v = n.integer;
-      return true;
-    case Op::Variable:
-      return ReadVariable(L, n.record, out.v);
-    case Op::Quoted:
-      return false;
-    case Op::Negate:
-      if (!Integers(L, t, n, a, b) || a == INT32_MIN) return false;
-      out.v = -a;
-      return true;
-    case Op::Keep:
-      if (!Integers(L, t, n, a, b)) return false;
-      out.v = a;
-      return true;
-    default:
-      break;
-  }
-  if (!Integers(L, t, n, a, b)) return false;
-  switch (n.op) {
-    case Op::Add: return !__builtin_add_overflow(a, b, &out.v);
-    case Op::Subtract: return !__builtin_sub_overflow(a, b, &out.v);
-    case Op::Multiply: return !__builtin_mul_overflow(a, b, &out.v);
-    case Op::Divide: {
-      // Exact quotients only; the others are reals.
-      if (b == 0) return false;
-      std::int64_t x = a, y = b;
-      if (x % y != 0 || x / y > INT32_MAX) return false;
-      out.v = static_cast<std::int32_t>(x / y);
-      return true;
+// Evaluates the tree; false when a guard fails. Nothing is changed either
+// way. The nodes were made children first, so one pass in their order
+// computes every operand before its operation; `truth` marks the results
+// that are truth values, which no arithmetic or comparison takes.
+bool Eval(Interp& L, const Tree& t, std::int32_t& result, bool& isTruth) {
+  std::int32_t v[kMaxNodes];
+  bool truth[kMaxNodes];
+  for (std::uint8_t i = 0; i < t.count; ++i) {
+    const TreeNode& n = t.nodes[i];
+    truth[i] = false;
+    std::int32_t a = 0, b = 0;
+    if (n.op == Op::Integer) {
+      v[i] = n.integer;
+      continue;
     }
-    default:
-      break;
+    if (n.op == Op::Variable) {
+      if (!ReadVariable(L, n.record, v[i])) return false;
+      continue;
+    }
+    if (n.op == Op::Quoted || n.op == Op::Unused) continue;
+    if (truth[n.left] || truth[n.right]) return false;
+    a = v[n.left];
+    b = v[n.right];
+    switch (n.op) {
+      case Op::Add:
+        if (__builtin_add_overflow(a, b, &v[i])) return false;
+        break;
+      case Op::Subtract:
+        if (__builtin_sub_overflow(a, b, &v[i])) return false;
+        break;
+      case Op::Multiply:
+        if (__builtin_mul_overflow(a, b, &v[i])) return false;
+        break;
+      case Op::Divide: {
+        // Exact quotients only; the others are reals.
+        if (b == 0) return false;
+        std::int64_t x = a, y = b;
+        if (x % y != 0 || x / y > INT32_MAX) return false;
+        v[i] = static_cast<std::int32_t>(x / y);
+        break;
+      }
+      case Op::Negate:
+        if (a == INT32_MIN) return false;
+        v[i] = -a;
+        break;
+      case Op::Keep: v[i] = a; break;
+      default:
+        truth[i] = true;
+        switch (n.op) {
+          case Op::Less: v[i] = a < b; break;
+          case Op::Greater: v[i] = a > b; break;
+          case Op::LessEqual: v[i] = a <= b; break;
+          case Op::GreaterEqual: v[i] = a >= b; break;
+          case Op::Equal: v[i] = a == b; break;
+          case Op::NotEqual: v[i] = a != b; break;
+          default: return false;
+        }
+        break;
+    }
   }
-  out.truth = true;
-  switch (n.op) {
-    case Op::Less: out.v = a < b; break;
-    case Op::Greater: out.v = a > b; break;
-    case Op::LessEqual: out.v = a <= b; break;
-    case Op::GreaterEqual: out.v = a >= b; break;
-    case Op::Equal: out.v = a == b; break;
-    case Op::NotEqual: out.v = a != b; break;
-    default: return false;
-  }
-  return true;
-}
-
-bool Integers(Interp& L, const Tree& t, const TreeNode& n, std::int32_t& a, std::int32_t& b) {
-  Native x, y;
-  if (!Eval(L, t, n.left, x) || x.truth) return false;
-  if (!Eval(L, t, n.right, y) || y.truth) return false;
-  a = x.v;
-  b = y.v;
+  result = v[t.root];
+  isTruth = truth[t.root];
   return true;
 }
 
@@ -652,16 +659,18 @@ bool TryFastPath(Run& R) {
   const Tree& t = e.tree;
   if (t.nextVariable != kNil && At<WordRecord>(L, t.nextVariable)->value == kNil) return false;
   Node value = kNil;
-  Native result;
+  std::int32_t result = 0;
+  bool truth = false;
   if (t.command) {
     if (WantsValue(top) || (At<WordRecord>(L, t.target)->flags & kFlagBoxBound) != 0) return false;
     if (t.nodes[t.root].op == Op::Variable) {
+      // make "x :y stores the very value of y.
       value = At<WordRecord>(L, t.nodes[t.root].record)->value;
       if (value == kNil) return false;
-    } else if (!Eval(L, t, t.root, result)) {
+    } else if (!Eval(L, t, result, truth)) {
       return false;
     }
-  } else if (!Eval(L, t, t.root, result)) {
+  } else if (!Eval(L, t, result, truth)) {
     return false;
   }
   // Every guard has passed; from here on the work is done. The tree may be
@@ -671,9 +680,13 @@ bool TryFastPath(Run& R) {
   std::uint16_t advance = t.advance;
   std::uint8_t endClass = t.endClass;
   try {
-    if (value == kNil) value = result.truth ? TruthWord(L, result.v != 0) : LongintWord(L, result.v);
+    if (value == kNil) value = truth ? TruthWord(L, result != 0) : LongintWord(L, result);
     if (command) {
-      SetVariable(L, value, target);
+      // What make does with a name that is a record and no box to redraw.
+      auto* r = At<WordRecord>(L, target);
+      if (r->value == kNil) NoteAppeared(L, target, Thing::Value);
+      else NoteChanged(L, target, Thing::Value);
+      At<WordRecord>(L, target)->value = value;
     } else {
       PushValue(L, value);
       HandIn(TopFrame(L));
