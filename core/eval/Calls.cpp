@@ -239,6 +239,9 @@ Step CallPrimitive(Run& R) {
   Dispatcher dispatch = DispatcherOf(L, code);
   if (dispatch == nullptr) return NotAvailable(R, code);
   Node result = dispatch(L, code, static_cast<std::uint8_t>(n));
+  // An extension library reaches the nodes themselves and may change a list
+  // in place: what the evaluator remembers of lists is dropped.
+  if (UnitOfCode(code) == Unit::Extension) NoteMeaningsChanged(L);
   if (L.errors.code != 0) {
     if (L.errors.primitive == 0) L.errors.primitive = code;
     return Step::Error;
