@@ -156,7 +156,9 @@ class Compiler {
       std::uint8_t prevBefore = prev;
       int advanceBefore = advance;
       Item it;
-      if (!Read(cell == kNil ? kNil : At<ListNode>(L_, cell)->first, it)) return false;
+      Node element = kNil;
+      if (cell != kNil) element = At<ListNode>(L_, cell)->first;
+      if (!Read(element, it)) return false;
       pendingLeaf_ = it.kind == Item::Value ? it.leaf : -1;
       if (it.kind == Item::Failing || it.kind == Item::Colon) {
         // Reading it fails in the parse loop before anything else happens,
