@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "core/Interp.h"
+#include "core/dict/PrimitiveTable.h"
 #include "core/errors/Errors.h"
 #include "core/heap/Stacks.h"
 #include "core/values/Checks.h"
@@ -170,6 +172,56 @@ bool NumberOrVector(Interp& L, Node v, bool& vector, NumberRecord& a, NumberReco
 }
 
 }  // namespace
+
+bool IntegerNodeValue(const Interp& L, Node v, std::int32_t& out) {
+  if (v == kNil) return false;
+  if (TagOf(L, v) == Tag::Prefixed) {
+    const auto* p = At<PrefixedWord>(L, v);
+    if (p->prefix != 0) return false;
+    v = p->ref;
+    if (v == kNil) return false;
+  }
+  if (TagOf(L, v) != Tag::Word) return false;
+  const auto* w = At<WordNode>(L, v);
+  if (w->subtype != kLongWord) return false;
+  std::memcpy(&out, w->Data(), 4);
+  return true;
+}
+
+Node IntegerShortcut(Interp& L, std::uint16_t code) {
+  std::int32_t a = 0, b = 0;
+  if (!IntegerNodeValue(L, PeekValue(L, 1), a) || !IntegerNodeValue(L, PeekValue(L, 0), b)) return kNil;
+  std::int32_t n = 0;
+  int truth = -1;
+  switch (code) {
+    case kCodeSum:
+    case kCodePlusSign:
+      if (__builtin_add_overflow(a, b, &n)) return kNil;
+      break;
+    case kCodeDifference:
+    case kCodeMinusSign:
+      if (__builtin_sub_overflow(a, b, &n)) return kNil;
+      break;
+    case kCodeProduct:
+    case kCodeTimesSign:
+      if (__builtin_mul_overflow(a, b, &n)) return kNil;
+      break;
+    case kCodeLessP:
+    case kCodeLessSign: truth = a < b; break;
+    case kCodeGreaterP:
+    case kCodeGreaterSign: truth = a > b; break;
+    case kCodeLessEqualSign: truth = a <= b; break;
+    case kCodeGreaterEqualSign: truth = a >= b; break;
+    case kCodeEqualP:
+    case kCodeEqualSign: truth = a == b; break;
+    case kCodeNotEqualSign: truth = a != b; break;
+    default:
+      return kNil;
+  }
+  DropValues(L, 2);
+  if (truth >= 0) return TruthWord(L, truth == 1);
+  return LongintWord(L, n);
+}
 
 void MultiplyNumbers(Interp& L, NumberRecord& acc, const NumberRecord& b) {
   if (acc.IsInteger() && b.IsInteger()) {

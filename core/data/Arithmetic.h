@@ -57,6 +57,17 @@ Node ModFromStack(Interp& L);
 Node Negate(Interp& L, Node v);
 Node UnaryPlus(Interp& L, Node v);
 
+// The integer of a word that holds one as a number node: an integer word,
+// or a word of a list that wraps one. Text is not read here.
+bool IntegerNodeValue(const Interp& L, Node v, std::int32_t& out);
+
+// Two-input arithmetic and comparison of [code] (the infix operators and
+// sum, difference, product, less?, greater?, equal?) when both inputs on top
+// of the value stack are integer words and an integer answers: the inputs
+// are popped and the answer given. Otherwise nothing is touched and the
+// answer is kNil, for the general routine to do the work.
+Node IntegerShortcut(Interp& L, std::uint16_t code);
+
 // acc := acc * b, and a := a / b (error 0x000E for a zero divisor).
 void MultiplyNumbers(Interp& L, NumberRecord& acc, const NumberRecord& b);
 bool DivideNumbers(Interp& L, NumberRecord& a, const NumberRecord& b);

@@ -108,6 +108,10 @@ Node FixedInputs(Interp& L, std::uint16_t code, bool& handled) {
 }
 
 Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
+  if (given == 2) {
+    Node answer = IntegerShortcut(L, code);
+    if (answer != kNil) return answer;
+  }
   bool handled = false;
   Node result = FixedInputs(L, code, handled);
   if (handled) return result;

@@ -80,6 +80,11 @@ void ForEachWord(const Interp& L, F&& action);
 template <class F>
 void ForEachWordReverse(const Interp& L, F&& action);
 
+// Records that what a word in a list means when it is run may have changed
+// (a definition, a primitive name, .primitives): every remembered resolution
+// of list items is dropped.
+inline void NoteMeaningsChanged(Interp& L) { ++L.dict.meaningEpoch; }
+
 // An empty operation: called after names are loaded, after each command
 // line and after options change, for the environment to hook.
 void WorkspaceChangedHook(Interp& L);

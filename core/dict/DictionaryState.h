@@ -60,6 +60,26 @@ struct DictionaryState {
   // The code of the name entered last while a table is read, for synonyms.
   std::uint16_t lastCode = 0;
 
+  // Counts the changes to what a word in a list may mean when it is run: a
+  // procedure defined, copied or erased, primitive names entered or taken
+  // away (the language switch, extensions), a workspace reset, and entering
+  // or leaving .primitives. Whatever the evaluator remembers about the items
+  // of a list holds only while this stays the same (NoteMeaningsChanged).
+  std::uint32_t meaningEpoch = 0;
+
+  // The records of the constants true and false, found once for the names
+  // in force: English, and the local names while they are loaded. Records
+  // never move, so they need no root. Dropped when names are entered or the
+  // language switches.
+  struct TruthRecords {
+    bool valid = false;
+    Node englishTrue = kNil;
+    Node englishFalse = kNil;
+    Node localTrue = kNil;
+    Node localFalse = kNil;
+  };
+  TruthRecords truth;
+
   DispatchTable dispatch;
   ExtensionNameHooks extensions;
 };

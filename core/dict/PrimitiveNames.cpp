@@ -51,6 +51,7 @@ void EnterName(Interp& L, const PrimitiveRow& row, std::string_view name, std::u
     return;
   }
 
+  NoteMeaningsChanged(L);
   auto* r = At<WordRecord>(L, record);
   std::uint16_t before = r->code;
   if (prior != nullptr) {
@@ -86,6 +87,8 @@ void EnterName(Interp& L, const PrimitiveRow& row, std::string_view name, std::u
 
 void ParseNames(Interp& L, std::uint8_t language, const PriorCodes* prior) {
   L.dict.lastCode = 0;
+  L.dict.truth.valid = false;
+  NoteMeaningsChanged(L);
   for (const PrimitiveRow& row : PrimitiveRows())
     ForEachName(row.Names(language), [&](std::string_view name) { EnterName(L, row, name, language, prior); });
   WorkspaceChangedHook(L);
@@ -157,6 +160,8 @@ bool LoadEnglishNames(Interp& L) {
     if (!boxes || !boxes->AskYesNo(FetchText(L, kEnglishConflictText), MessageText(L, kConflictCaption))) return false;
   }
   L.dict.toplevelWord = kNil;
+  L.dict.truth.valid = false;
+  NoteMeaningsChanged(L);
   PriorCodes prior;
   ForEachWord(L, [&](Node n) {
     auto* r = At<WordRecord>(L, n);
@@ -184,6 +189,10 @@ bool SetPrimitiveLanguage(Interp& L, std::uint8_t language) {
   std::uint8_t wanted = language != 0 ? kLocal : kEnglish;
   if (wanted == kLocal && L.dict.language == kEnglish && !LoadLocalNames(L)) return false;
   if (wanted == kEnglish && L.dict.language == kLocal && !LoadEnglishNames(L)) return false;
+  if (L.dict.language != wanted) {
+    L.dict.truth.valid = false;
+    NoteMeaningsChanged(L);
+  }
   L.dict.language = wanted;
   return true;
 }
@@ -225,6 +234,64 @@ bool IsWordOfCode(const Interp& L, Node value, std::uint16_t code) {
   if (SameName(text, Slot(L, kEnglish, code))) return true;
   return local && code == kCodeCodearea &&
          SameName(text, L.dict.constantSlots[kLocal][kCodeAreaSecondSlot - kFirstConstantCode]);
+}
+
+namespace {
+
+// Finds the truth records of the names in force once; later calls answer
+// from the interpreter.
+const DictionaryState::TruthRecords& Truth(Interp& L) {
+  auto& t = L.dict.truth;
+  if (t.valid) return t;
+  auto find = [&](std::uint8_t language, std::uint16_t code) {
+    const std::string& name = Slot(L, language, code);
+    return name.empty() ? kNil : FindWordByName(L, name);
+  };
+  t.englishTrue = find(kEnglish, kCodeTrue);
+  t.englishFalse = find(kEnglish, kCodeFalse);
+  bool local = L.dict.language == kLocal;
+  t.localTrue = local ? find(kLocal, kCodeTrue) : kNil;
+  t.localFalse = local ? find(kLocal, kCodeFalse) : kNil;
+  // Before the names are entered there is nothing to keep.
+  t.valid = t.englishTrue != kNil && t.englishFalse != kNil;
+  return t;
+}
+
+}  // namespace
+
+Node TruthRecord(Interp& L, bool truth) {
+  const auto& t = Truth(L);
+  if (!t.valid) return EntryOfCode(L, truth ? kCodeTrue : kCodeFalse, PrimitiveLanguage(L));
+  if (L.dict.language == kLocal) {
+    Node local = truth ? t.localTrue : t.localFalse;
+    if (local != kNil) return local;
+  }
+  return truth ? t.englishTrue : t.englishFalse;
+}
+
+int TruthOfWord(Interp& L, Node value) {
+  if (value == kNil) return -1;
+  const auto& t = Truth(L);
+  Node record = value;
+  switch (TagOf(L, value)) {
+    case Tag::Record:
+      break;
+    case Tag::Word:
+      if (At<WordNode>(L, value)->subtype >= kPicture) return -1;
+      record = FindWordOfValue(L, value);
+      break;
+    default:
+      return -1;
+  }
+  if (record == kNil) return -1;
+  if (t.valid) {
+    if (record == t.englishTrue || (record == t.localTrue && t.localTrue != kNil)) return 1;
+    if (record == t.englishFalse || (record == t.localFalse && t.localFalse != kNil)) return 0;
+    return -1;
+  }
+  if (IsWordOfCode(L, value, kCodeTrue)) return 1;
+  if (IsWordOfCode(L, value, kCodeFalse)) return 0;
+  return -1;
 }
 
 Node PrimitiveNames(Interp& L, std::uint8_t mode) {

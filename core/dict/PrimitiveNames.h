@@ -61,6 +61,15 @@ Node EntryOfCode(const Interp& L, std::uint16_t code, std::uint8_t language);
 // its name in either language that is loaded.
 bool IsWordOfCode(const Interp& L, Node value, std::uint16_t code);
 
+// The record of the constant true or false in the current language (what
+// the truth primitives answer), or kNil before the names are entered.
+Node TruthRecord(Interp& L, bool truth);
+
+// 1 when the word or record [value] denotes true, 0 when it denotes false
+// (by its name in either language that is loaded), -1 otherwise. A record
+// is answered by identity; a word by the record of its text.
+int TruthOfWord(Interp& L, Node value);
+
 // The names of every primitive record (codes 3 to 273 and from 297 on,
 // extension codes included) in ascending order, as a list of name words.
 // Bit 1 of [mode] keeps only local names, bit 2 only synonyms.

@@ -229,12 +229,19 @@ Step CallPrimitive(Run& R) {
   auto* f = TopFrame(L);
   std::uint16_t code = f->code;
   int n = InputsOf(f);
-  if (f->savedClass != kClassCollecting && !CheckCount(R, f->inputs, f->inputs)) return Step::Error;
-  // A frame counts at most 255 inputs, in parentheses too.
-  if (!CheckCount(R, 0, 255)) return Step::Error;
+  // One check: a fixed count is at most 254, and a frame counts at most 255
+  // inputs, in parentheses too.
+  bool fixed = f->savedClass != kClassCollecting;
+  if (fixed ? n != f->inputs : n > 255) {
+    CheckCount(R, fixed ? f->inputs : 0, fixed ? f->inputs : 255);
+    return Step::Error;
+  }
   Dispatcher dispatch = DispatcherOf(L, code);
   if (dispatch == nullptr) return NotAvailable(R, code);
   Node result = dispatch(L, code, static_cast<std::uint8_t>(n));
+  // An extension library reaches the nodes themselves and may change a list
+  // in place: what the evaluator remembers of lists is dropped.
+  if (UnitOfCode(code) == Unit::Extension) NoteMeaningsChanged(L);
   if (L.errors.code != 0) {
     if (L.errors.primitive == 0) L.errors.primitive = code;
     return Step::Error;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,15 @@
 namespace kestrawn::core {
 
 struct Interp;
+
+namespace eval {
+struct FastPathCache;
+}  // namespace eval
+
+// Whether the guarded fast path of integer expressions is on: it is unless
+// the environment sets KESTRAWN_FAST_PATH=0. Whatever the setting, every
+// program prints and fails the same; the tests run both ways.
+bool FastPathFromEnvironment();
 
 // Codes of the frames and items of the parse loop. Frames opened for a
 // primitive or special form carry the primitive's own code; a user
@@ -121,6 +131,12 @@ struct EvaluatorState {
   std::vector<Node> templateRecords;
   // Installed by the turtle world; nullptr until then.
   TurtleWorldHooks* turtleWorld = nullptr;
+  // The guarded fast path (core/eval/FastPath.h) and its compiled
+  // expressions, made on first use.
+  bool fastPath = FastPathFromEnvironment();
+  std::shared_ptr<eval::FastPathCache> fastPathCache;
+  // How many expressions took the fast path, for the tests.
+  std::uint64_t fastPathRuns = 0;
 };
 
 // Runs a list. An empty list returns at once; a value that is not a list is

@@ -2,6 +2,7 @@
 // generate call a template step by step under a run frame; .primitives runs
 // a list preferring primitives; ask and each run a list at a deeper tell
 // level.
+#include "core/dict/Dictionary.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/eval/Run.h"
@@ -118,6 +119,7 @@ Step Primitives(Run& R) {
   if (IsEmptyList(L, v)) return NoOpEnd(R);
   PushControl(R, kCodeRunFrame, EnclosingWants(L), kNil, L.stacks.values, -1, 0);
   ++L.eval.primitivesFirstDepth;
+  NoteMeaningsChanged(L);
   StartItems(R, v);
   return Step::Fetch;
 }

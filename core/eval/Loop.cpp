@@ -15,6 +15,7 @@
 #include "core/dict/PrimitiveTable.h"
 #include "core/errors/Errors.h"
 #include "core/errors/Fatal.h"
+#include "core/eval/FastPath.h"
 #include "core/eval/Run.h"
 #include "core/eval/Templates.h"
 #include "core/heap/Allocator.h"
@@ -422,11 +423,26 @@ Node PrecedenceDatum(Run& R) {
   return R.currentItem;
 }
 
+// Whether the parse loop, after an item of this class, waits for an operand
+// or an instruction: the places where a compiled expression may start.
+bool ExpectsOperand(std::uint8_t prevClass) {
+  switch (prevClass) {
+    case kClassComparison: case kClassAdditive: case kClassUnary: case kClassMultiplicative:
+    case kClassOpenParen: case kClassProcedure: case kClassAbsorbing: case kClassCollecting:
+    case kClassEndOfExpression: case kClassControl:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void RunSteps(Run& R, Step s) {
   Interp& L = R.L;
+  const bool fast = L.eval.fastPath;
   for (;;) {
     switch (s) {
       case Step::Fetch:
+        if (fast && ExpectsOperand(R.prevClass) && L.errors.code == 0 && TryFastPath(R)) continue;
         if (L.errors.code != 0 || !NextItem(R)) {
           s = Step::Error;
           continue;
@@ -540,6 +556,7 @@ void EvalLoop(Interp& L, int mode, Node lines) {
   // or prefer primitives, whatever road the run took.
   if (outerFrames == kNil) {
     if (L.eval.templateCounter != 0) ResetTemplateProcedures(L);
+    if (L.eval.primitivesFirstDepth != 0) NoteMeaningsChanged(L);
     L.eval.primitivesFirstDepth = 0;
   }
 }

@@ -46,6 +46,7 @@ void EraseTemplate(Interp& L, std::int32_t number) {
   r->definition = kNil;
   r->inputs = 0;
   r->flags = 0;
+  NoteMeaningsChanged(L);
   // The numbers are a stack; one erased out of turn is given back when the
   // ones above it go, so the counter never drifts.
   std::int32_t& counter = L.eval.templateCounter;
@@ -129,6 +130,7 @@ std::int32_t MakeTemplateProcedure(Interp& L, Node t, int inputs) {
   L.eval.templateCounter = number;
   auto* r = At<WordRecord>(L, record);
   r->definition = definition;
+  NoteMeaningsChanged(L);
   r->inputs = count;
   r->flags = collecting ? kFlagExtraInputs : 0;
   return number;
@@ -215,6 +217,7 @@ void EraseTemplateProcedures(Interp& L, Node runFrame) {
   f->counter1 = 0;
   if (numbers == -1) {
     if (L.eval.primitivesFirstDepth > 0) --L.eval.primitivesFirstDepth;
+    NoteMeaningsChanged(L);
     return;
   }
   // The second is made last, so it goes first.
@@ -223,6 +226,7 @@ void EraseTemplateProcedures(Interp& L, Node runFrame) {
 }
 
 void ResetTemplateProcedures(Interp& L) {
+  NoteMeaningsChanged(L);
   for (Node r : L.eval.templateRecords) {
     At<WordRecord>(L, r)->definition = kNil;
     At<WordRecord>(L, r)->inputs = 0;

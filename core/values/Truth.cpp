@@ -18,14 +18,14 @@ bool TestTruth(Interp& L, Node v) {
   Node w = v;
   while (w != kNil && TagOf(L, w) == Tag::Prefixed && At<PrefixedWord>(L, w)->prefix == 0)
     w = At<PrefixedWord>(L, w)->ref;
-  if (IsWordOfCode(L, w, kCodeTrue)) return true;
-  if (IsWordOfCode(L, w, kCodeFalse)) return false;
+  int truth = TruthOfWord(L, w);
+  if (truth >= 0) return truth == 1;
   SetError(L, kErrNotTruth, v);
   return false;
 }
 
 Node TruthWord(Interp& L, bool b) {
-  Node entry = EntryOfCode(L, b ? kCodeTrue : kCodeFalse, PrimitiveLanguage(L));
+  Node entry = TruthRecord(L, b);
   // Before the primitive names are entered there is no entry yet; the
   // English word serves in its place.
   if (entry == kNil) return MakeTextWord(L, b ? "true" : "false");

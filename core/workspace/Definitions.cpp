@@ -167,6 +167,7 @@ Node Define(Interp& L, std::string_view nameText, Node text) {
     NoteChanged(L, record, Thing::Procedure);
   w = At<WordRecord>(L, record);
   w->definition = text;
+  NoteMeaningsChanged(L);
   if (p.collecting) w->flags |= kFlagExtraInputs;
   else w->flags &= static_cast<std::uint8_t>(~kFlagExtraInputs);
   w->flags &= static_cast<std::uint8_t>(~kFlagSecret);

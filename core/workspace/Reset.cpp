@@ -34,6 +34,7 @@ void EmptyEveryName(Interp& L) {
     if (r->definition != kNil) {
       bool hidden = ((r->flags & kFlagBuriedProcedure) != 0 && !show) || (r->flags & kFlagSecret) != 0;
       r->definition = kNil;
+      NoteMeaningsChanged(L);
       if (!hidden) NoteDisappeared(L, record, Thing::Procedure);
     }
     r = At<WordRecord>(L, record);

@@ -116,6 +116,7 @@ void EraseProcedure(Interp& L, Node record) {
   bool hidden = (r->flags & kFlagBuriedProcedure) != 0 && !L.dict.showBuried;
   bool secret = (r->flags & kFlagSecret) != 0;
   r->definition = kNil;
+  NoteMeaningsChanged(L);
   r->flags &= static_cast<std::uint8_t>(~(kFlagBuriedProcedure | kFlagSecret));
   if (!hidden && !secret) NoteDisappeared(L, record, Thing::Procedure);
 }
