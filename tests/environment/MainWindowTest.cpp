@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@
 #include "platform/system/Clipboard.h"
 #include "platform/system/KeyTranslation.h"
 #include "platform/window/LogoApplication.h"
+#include "platform/dialog/DialogDriver.h"
 #include "platform/dialog/TemplateDialog.h"
 #include "platform/window/MessageBox.h"
 #include "environment/EnvironmentResources.h"
@@ -99,6 +101,7 @@ class MainWindowTest : public platform::testing::QueueTest {
   void TearDown() override {
     SetBeepSink(std::move(beeps_));
     SetMessageBoxTestHook({});
+    SetDialogTestHook({});
     L.reset();
     host.reset();
     main.reset();
@@ -545,13 +548,23 @@ TEST_F(MainWindowTest, F12StopsALongRunAndTheMenuComesBack) {
 
 // The real boxes, answered by the user: once answered, the program goes on
 // without waiting for another key or mouse event.
+// Answers the next dialog of the engine from inside Qt's dispatch, once the
+// dialog waits, as a user's key or click does.
+void AnswerNextDialogFromQt(std::function<void(TemplateDialog&)> answer) {
+  SetDialogTestHook([answer](Dialog& d) {
+    auto* box = static_cast<TemplateDialog*>(&d);
+    QTimer::singleShot(0, [box, answer] { answer(*box); });
+    SetDialogTestHook({});
+  });
+}
+
 TEST_F(MainWindowTest, AnErrorBoxAnsweredWithEnterGivesThePromptBack) {
   StartInterpreter();
   platform::testing::WaitWatchdog watchdog;
   bool prompted = false, menuBack = false;
   host->steps.push_back([&] {
     main->Send(WM_COMMAND, cmErrorOption);  // errors in a dialog
-    platform::testing::PressKeyInNextMessageBox(Qt::Key_Return);
+    AnswerNextDialogFromQt([](TemplateDialog& box) { platform::testing::PressKey(box, 0, Qt::Key_Return); });
     TypeText(*main, "foo\r");
   });
   host->steps.push_back([&] {
@@ -570,7 +583,7 @@ TEST_F(MainWindowTest, ByeAnsweredNoEndsTheProgramAtOnce) {
   platform::testing::WaitWatchdog watchdog;
   host->steps.push_back([&] { TypeText(*main, "make \"x 1\r"); });
   host->steps.push_back([&] {
-    platform::testing::ClickInNextMessageBox(IDNO);
+    AnswerNextDialogFromQt([](TemplateDialog& box) { platform::testing::ClickItem(box, IDNO); });
     TypeText(*main, "bye\r");
   });
   EXPECT_EQ(RunLoop(), 0);
@@ -599,7 +612,7 @@ TEST_F(MainWindowTest, CtrlBreakStopsALongRun) {
     stopped = HasRow(main->TextWindow().Grid(), "Stopped!");
     TypeText(*main, "bye\r");
   });
-  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return IDNO; });
+  SetDialogTestHook([](Dialog& d) { static_cast<TemplateDialog&>(d).PressButton(IDNO); });
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_TRUE(stoppedByTheKey);
   EXPECT_TRUE(stopped);
