@@ -30,6 +30,12 @@ HeapConfig HeapConfig::FromEnvironment() {
   c.check = true;
 #endif
   if (EnvironmentFlag("KESTRAWN_HEAP_CHECK")) c.check = true;
+  // Tests lower the limit to reach exhaustion in a moment.
+  if (const char* v = std::getenv("KESTRAWN_HEAP_LIMIT"); v && *v) {
+    char* end = nullptr;
+    unsigned long long bytes = std::strtoull(v, &end, 10);
+    if (end && *end == '\0' && bytes > 0 && bytes < c.limitBytes) c.limitBytes = bytes;
+  }
   return c;
 }
 

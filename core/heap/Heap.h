@@ -65,6 +65,7 @@ struct HeapConfig {
 
   // The defaults, with torture and checking switched on by the environment
   // (KESTRAWN_GC_TORTURE=1, KESTRAWN_HEAP_CHECK=1); debug builds check always.
+  // KESTRAWN_HEAP_LIMIT=BYTES lowers limitBytes, for tests of exhaustion.
   static HeapConfig FromEnvironment();
 };
 
