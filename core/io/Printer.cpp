@@ -231,7 +231,7 @@ void PrintElementWord(Interp& L, Node word) {
 void OpenList(Interp& L, Node list) {
   if (TagOf(L, list) != Tag::List) {
     FlushOutput(L);
-    L.host.WriteText("<" + std::to_string(static_cast<int>(TagOf(L, list))) + ">");
+    L.host.Text().WriteText("<" + std::to_string(static_cast<int>(TagOf(L, list))) + ">");
     FatalError(L, 103);
   }
   std::uint8_t layout = At<ListNode>(L, list)->layout;
