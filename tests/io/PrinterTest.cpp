@@ -7,6 +7,7 @@
 #include "core/values/Predicates.h"
 #include "core/values/Words.h"
 #include "tests/io/IoFixture.h"
+#include "tests/support/QuietHeap.h"
 
 namespace kestrawn::test {
 namespace {
@@ -292,31 +293,15 @@ class DeepList : public IoTest {
  protected:
   // The list of the list ... of the empty list, `depth` levels. The printer
   // is under test, not the collector: the list is built without the
-  // torture mode's collections and with nothing falling due, so that a
-  // million levels take a moment in every build.
+  // torture mode's collections, the heap checks and scheduled collections,
+  // so that a million levels take a moment in every build.
   Node Nest(std::uint32_t depth, Node innermost) {
-    Quiet quiet(L);
+    QuietHeap quiet(L);
     Node d = innermost;
     Rooted keep(L, d);
     for (std::uint32_t i = 0; i < depth; ++i) d = Cons(L, d, kNil);
     return d;
   }
-  class Quiet {
-   public:
-    explicit Quiet(Interp& L) : L_(L), torture_(L.heap.torture), period_(L.heap.schedulePeriod) {
-      L.heap.torture = false;
-      L.heap.schedulePeriod = UINT32_MAX;
-    }
-    ~Quiet() {
-      L_.heap.torture = torture_;
-      L_.heap.schedulePeriod = period_;
-    }
-
-   private:
-    Interp& L_;
-    bool torture_;
-    std::uint32_t period_;
-  };
   static std::string Brackets(std::uint32_t depth, const std::string& inside) {
     return std::string(depth, '[') + inside + std::string(depth, ']');
   }
@@ -352,7 +337,7 @@ TEST_F(DeepList, WordsAndFoldsAroundDeepLists) {
   Node d = inner;
   Rooted keep(L, d);
   constexpr std::uint32_t kDepth = 200000;
-  Quiet quiet(L);
+  QuietHeap quiet(L);
   for (std::uint32_t i = 0; i < kDepth; ++i) {
     d = Cons(L, d, kNil);
     d = Cons(L, x, d);

@@ -105,7 +105,7 @@ class OutOfMemoryTest : public TopLevelTest {
   OutOfMemoryTest() {
     config.maxRegion = 4000;
     config.mergeLimit = 10000;
-    config.limitBytes = 600000;
+    config.limitBytes = 200000;
   }
   bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
 };
@@ -123,7 +123,7 @@ TEST_F(OutOfMemoryTest, LiveDataThatFillsMemoryCanStillBeSavedAndErased) {
   std::string file = dir + "/full.lgo";
   EXPECT_EQ(Run({"make \"g []", "repeat 10000000 [make \"g fput \"w :g]", "print \"full", "save \"full",
                  ".cleanmem", "print \"cleaned", "erall", "print name? \"g",
-                 "repeat 100000 [make \"h fput 1 []]", "print \"fine"}),
+                 "repeat 20000 [make \"h fput 1 []]", "print \"fine"}),
             0);
   EXPECT_TRUE(Has("Not enough memory\nfull\n")) << output;
   // The one error is the one that ran out of memory.

@@ -10,6 +10,7 @@
 #include "core/heap/Allocator.h"
 #include "core/values/Numbers.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/QuietHeap.h"
 #include "tests/workspace/WorkspaceSession.h"
 
 namespace kestrawn::test {
@@ -318,6 +319,26 @@ TEST_F(SaveTest, SaveReplacesTheFileALinkNamesAndWritesDevicesInPlace) {
   EXPECT_EQ(a.Run("save " + Quoted(dir.File("null"))), 0);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"full.lgo", "link.lgo", "null.lgo", "real.lgo"}));
+}
+
+
+TEST_F(SaveTest, AListAMillionLevelsDeepSavesAndPrintsOut) {
+  WorkspaceSession a;
+  constexpr std::uint32_t kDepth = 1000000;
+  Node d = a.L.emptyList;
+  core::Rooted keep(a.L, d);
+  {
+    QuietHeap quiet(a.L);
+    for (std::uint32_t i = 0; i < kDepth; ++i) d = core::Cons(a.L, d, kNil);
+  }
+  core::SetVariable(a.L, d, core::MakeTextWord(a.L, "d"));
+  ASSERT_EQ(a.Run("save " + Quoted(dir.File("deep"))), 0);
+  const std::string brackets = std::string(kDepth + 1, '[') + std::string(kDepth + 1, ']');
+  EXPECT_TRUE(dir.Read("deep.lgo") == "make \"d " + brackets + "\r\n");
+  a.Output();
+  ASSERT_EQ(a.Run("define \"p list [] (list \"show :d)"), 0);
+  ASSERT_EQ(a.Run("po \"p"), 0);
+  EXPECT_TRUE(a.Output() == "to p\n show " + brackets + "\nend\n\n");
 }
 
 }  // namespace
