@@ -11,6 +11,7 @@
 #include "core/files/FilePrimitives.h"
 #include "core/heap/Collector.h"
 #include "core/io/TextIo.h"
+#include "core/project/Project.h"
 #include "core/reader/Reader.h"
 #include "core/workspace/Definitions.h"
 #include "core/workspace/Loader.h"
@@ -39,6 +40,7 @@ class TopLevel {
     // The units of the core; the turtle world registers its own.
     RegisterWorkspace(L_);
     RegisterDataUnit(L_);
+    InstallProjectFiles(L_);
     InitFiles(L_, options_.defaultDir);
     if (options_.loadExtensions) LoadExtensions(L_, options_.programDir);
     LoadEnglishNames(L_);
