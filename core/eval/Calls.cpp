@@ -353,10 +353,12 @@ void RaiseDidntOutput(Run& R, Node who, std::string_view whoText) {
   for (;;) {
     auto* f = TopFrame(L);
     if (!IsControlFrame(f) || f->code == kCodeNextLine || f->code == kCodeBottomFrame) break;
-    // A loop's condition, a wait and a template step are wanted by the form
-    // whose call frame lies below: that form is the one to name.
-    bool keepCall = f->code == kCodeLoopFrame || f->code == kCodeWaitFrame ||
-                    (f->code == kCodeRunFrame && f->state != kNil);
+    // A loop's condition and a wait are wanted by the form whose call frame
+    // lies below: that form is the one to name. A template step of map or
+    // filter is not: the template stands for the caller's own operation, so
+    // the one to name is what wanted the value of map or filter, as for
+    // apply and run.
+    bool keepCall = f->code == kCodeLoopFrame || f->code == kCodeWaitFrame;
     PerformLeaveAction(R, L.stacks.frames);
     PopFrame(L);
     if (keepCall) break;

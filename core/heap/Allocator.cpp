@@ -25,6 +25,9 @@ bool OpenHead(Interp& L, Node& chain) {
   Heap& h = L.heap;
   Node head = chain;
   const RegionHeader* r = h.Region(head);
+  // The room beyond the limit is the collector's, and the top level's once
+  // memory ran out.
+  if (!h.AllocationRoom(std::uint64_t{h.maxRegion} + kRegionHeaderSize)) return false;
   Node fresh = h.CreateRegion(h.maxRegion, r->flags, static_cast<std::uint16_t>(r->number + 1), 0, kNil, head);
   if (fresh == kNil) return false;
   chain = fresh;

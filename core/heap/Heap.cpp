@@ -35,6 +35,12 @@ HeapConfig HeapConfig::FromEnvironment() {
   c.check = true;
 #endif
   if (EnvironmentFlag("KESTRAWN_HEAP_CHECK")) c.check = true;
+  // Tests lower the limit to reach exhaustion in a moment.
+  if (const char* v = std::getenv("KESTRAWN_HEAP_LIMIT"); v && *v) {
+    char* end = nullptr;
+    unsigned long long bytes = std::strtoull(v, &end, 10);
+    if (end && *end == '\0' && bytes > 0 && bytes < c.limitBytes) c.limitBytes = bytes;
+  }
   return c;
 }
 
@@ -46,6 +52,10 @@ Heap::Heap(const HeapConfig& config)
       torture(config.torture),
       check(config.check),
       limitBytes(config.limitBytes) {
+  // Room for two of the largest targets a collection makes, and for a few
+  // regions of the top level's work after memory ran out.
+  collectorHeadroom = 2 * (std::uint64_t{mergeLimit} + kRegionHeaderSize);
+  reserveBytes = 4 * (std::uint64_t{maxRegion} + kRegionHeaderSize);
   // Where the address space is limited (ulimit -v) the whole arena may be
   // refused: the heap then takes half of the largest part the system grants,
   // leaving the rest of the program room to grow, and simply has fewer
@@ -99,12 +109,12 @@ Node Heap::CreateRegion(std::uint16_t capacity, std::uint16_t flags, std::uint16
   std::uint32_t slot = 0;
   // The spare block is the reserve of the last resort: a request that would
   // pass the limit frees it first.
-  if (bytesInUse_ + block > limitBytes && spareSlot_) {
+  if (bytesInUse_ + block > Ceiling() && spareSlot_) {
     FreeSlot(spareSlot_, spareSize + kRegionHeaderSize);
     spareSlot_ = 0;
     spareSize = 0;
   }
-  if (bytesInUse_ + block > limitBytes) return kNil;
+  if (bytesInUse_ + block > Ceiling()) return kNil;
   slot = TakeSlot();
   if (!slot) return kNil;
   bytesInUse_ += block;
@@ -142,13 +152,23 @@ bool Heap::ResizeRegion(Node region, std::uint16_t capacity) {
   if (capacity + kRegionHeaderSize > kSlotSize) return false;
   if (capacity > h->capacity) {
     std::uint32_t growth = capacity - h->capacity;
-    if (bytesInUse_ + growth > limitBytes) return false;
+    if (bytesInUse_ + growth > Ceiling()) return false;
     bytesInUse_ += growth;
   } else {
     bytesInUse_ -= h->capacity - capacity;
   }
   h->capacity = capacity;
   return true;
+}
+
+std::uint64_t Heap::Ceiling() const {
+  return limitBytes + collectorHeadroom + (reserveOpen ? reserveBytes : 0);
+}
+
+bool Heap::AllocationRoom(std::uint64_t bytes) const {
+  // The spare block is held only until something needs its room.
+  std::uint64_t spare = spareSlot_ ? spareSize + kRegionHeaderSize : 0;
+  return bytesInUse_ - spare + bytes <= limitBytes + (reserveOpen ? reserveBytes : 0);
 }
 
 }  // namespace kestrawn::core

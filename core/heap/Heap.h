@@ -54,8 +54,10 @@ inline constexpr std::int64_t kNeverDue = INT64_MAX;
 struct HeapConfig {
   std::uint16_t maxRegion = 32000;
   std::uint16_t mergeLimit = 60000;
-  // Most bytes of region blocks (headers included) alive at once, the spare
-  // block counted; creation beyond it fails as a full system heap would.
+  // Most bytes of region blocks (headers included) that allocation keeps
+  // alive at once, the spare block counted; creation beyond it fails as a
+  // full system heap would. The collector and, after memory ran out, the top
+  // level may pass it by a fixed room (Heap::collectorHeadroom).
   std::uint64_t limitBytes = std::uint64_t{1} << 31;
   // Collect the head region at every allocation of the young chain.
   bool torture = false;
@@ -65,6 +67,7 @@ struct HeapConfig {
 
   // The defaults, with torture and checking switched on by the environment
   // (KESTRAWN_GC_TORTURE=1, KESTRAWN_HEAP_CHECK=1); debug builds check always.
+  // KESTRAWN_HEAP_LIMIT=BYTES lowers limitBytes, for tests of exhaustion.
   static HeapConfig FromEnvironment();
 };
 
@@ -142,8 +145,21 @@ class Heap {
   // refused the whole).
   std::size_t ReservedBytes() const { return reserved_; }
   std::uint64_t limitBytes;
+  // Room beyond limitBytes. The collector's copies may use collectorHeadroom
+  // of it, so that a heap that allocation filled can always be collected;
+  // allocation may use reserveBytes of it while reserveOpen is set, which the
+  // top level does when memory ran out, so that the error can be reported
+  // and erall and save still run (core/startup/TopLevel.cpp).
+  std::uint64_t collectorHeadroom = 0;
+  std::uint64_t reserveBytes = 0;
+  bool reserveOpen = false;
+  // Whether allocation may make region blocks of `bytes` more now.
+  bool AllocationRoom(std::uint64_t bytes) const;
 
  private:
+  // Most bytes of region blocks alive at once: the limit with the room
+  // beyond it that is open now.
+  std::uint64_t Ceiling() const;
   std::uint32_t TakeSlot();
   void FreeSlot(std::uint32_t slot, std::uint32_t blockBytes);
 

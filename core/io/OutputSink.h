@@ -68,6 +68,11 @@ std::string EndStringOutput(Interp& L);
 struct ConsoleTarget {
   virtual ~ConsoleTarget() = default;
   virtual void Write(std::string_view text) = 0;
+  // Some text handed over could not be written (a full disk).
+  virtual bool Failed() const = 0;
+  // Writes what is still held and ends the stream; false when that failed
+  // or an earlier write had. Nothing is written after it.
+  virtual bool Close() = 0;
 };
 
 }  // namespace kestrawn::core

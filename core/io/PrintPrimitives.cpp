@@ -62,6 +62,9 @@ void PrintToConsole(Interp& L, std::uint8_t count, PrintKind kind) {
     if (spaced || (kind == PrintKind::PrintLine && count == 0)) NewLine(L);
   }
   DropValues(L, count);
+  TextIoState& t = L.io.text;
+  if (t.printTo == PrintTo::File && t.printToFile && t.printToFile->Failed())
+    SetError(L, kErrCannotCreateFile, MakeTextWord(L, t.printToFileName));
 }
 
 // The lines a box variable holds: a word is a line of one word, no value no
@@ -205,19 +208,28 @@ void PrintPrimitive(Interp& L, PrintKind kind, std::uint8_t given) {
   else PrintToConsole(L, given, kind);
 }
 
-void ClosePrintTo(Interp& L) {
+bool ClosePrintTo(Interp& L) {
   TextIoState& t = L.io.text;
   FlushOutput(L);
   // Closing the clipboard's stream hands its text to the clipboard.
+  bool closed = !t.printToFile || t.printToFile->Close();
   t.printToFile.reset();
   t.printTo = PrintTo::Console;
   t.printToName.clear();
+  t.printToFileName.clear();
+  return closed;
 }
 
 void PrintToPrimitive(Interp& L) {
   Node name = PopValue(L);
   Rooted roots(L, name);
-  ClosePrintTo(L);
+  std::string closing = L.io.text.printToFileName;
+  if (!ClosePrintTo(L)) {
+    // What the file still held could not be written: the file it went to
+    // is named, and no new stream is opened.
+    SetError(L, kErrCannotCreateFile, MakeTextWord(L, closing));
+    return;
+  }
   if (IsEmptyList(L, name)) return;
   if (CheckName(L, name)) return;
   TextIoState& t = L.io.text;
@@ -250,6 +262,7 @@ void PrintToPrimitive(Interp& L) {
   }
   t.printToFile = std::move(file);
   t.printTo = PrintTo::File;
+  t.printToFileName = text;
 }
 
 }  // namespace kestrawn::core

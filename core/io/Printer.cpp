@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
@@ -216,6 +217,79 @@ void LayoutBreak(Interp& L, std::uint8_t layout) {
   L.out.separator = Separator::None;
 }
 
+// A word as an element: a blank before it unless it opens the line or the
+// list.
+void PrintElementWord(Interp& L, Node word) {
+  if (L.out.separator != Separator::None) PutOutputChar(L, ' ');
+  L.out.separator = Separator::AfterWord;
+  PrintWord(L, word);
+}
+
+// Everything a list writes before its first element. Any node that is
+// neither a word nor a list is an internal record that never belongs in a
+// value.
+void OpenList(Interp& L, Node list) {
+  if (TagOf(L, list) != Tag::List) {
+    FlushOutput(L);
+    L.host.Text().WriteText("<" + std::to_string(static_cast<int>(TagOf(L, list))) + ">");
+    FatalError(L, 103);
+  }
+  std::uint8_t layout = At<ListNode>(L, list)->layout;
+  if (layout != 0 && (L.out.mode & kSinkLayout)) LayoutBreak(L, layout);
+  else if (L.out.separator == Separator::AfterWord) PutOutputChar(L, ' ');
+  L.out.separator = Separator::None;
+  FoldTest(L);
+  PutOutputChar(L, '[');
+}
+
+void CloseList(Interp& L) {
+  PutOutputChar(L, ']');
+  L.out.separator = Separator::AfterList;
+}
+
+// Writes the elements of `list`, and of every list inside it, in order; with
+// `bracketed` the caller has opened `list` and its closing bracket follows
+// the elements. The lists still open wait in a C++ vector, not on the
+// machine stack, so a list nested as deep as the heap allows prints. The
+// vector holds nodes without registering them: nothing the printer does
+// allocates a node, so the collector cannot run while it walks.
+void WalkList(Interp& L, Node list, bool bracketed) {
+  // For every list opened inside `list`, the node of its parent's next
+  // element.
+  std::vector<Node> resume;
+  Node n = list;
+  for (;;) {
+    // The empty list is either nil or the shared node with nil fields.
+    if (n != kNil && L.out.limit != 1) {
+      const auto* l = At<ListNode>(L, n);
+      if (l->first != kNil || l->rest != kNil) {
+        Node item = l->first;
+        Node next = l->rest;
+        if (l->layout != 0 && (L.out.mode & kSinkLayout)) LayoutBreak(L, l->layout);
+        FoldTest(L);
+        if (item != kNil && L.out.limit != 1) {
+          if (!IsWordNode(L, item)) {
+            OpenList(L, item);
+            resume.push_back(next);
+            n = item;
+            continue;
+          }
+          PrintElementWord(L, item);
+        }
+        n = next;
+        continue;
+      }
+    }
+    if (resume.empty()) {
+      if (bracketed) CloseList(L);
+      return;
+    }
+    CloseList(L);
+    n = resume.back();
+    resume.pop_back();
+  }
+}
+
 }  // namespace
 
 void PrintWord(Interp& L, Node word) {
@@ -227,37 +301,14 @@ void PrintWord(Interp& L, Node word) {
 void PrintValue(Interp& L, Node v) {
   if (v == kNil || L.out.limit == 1) return;
   if (IsWordNode(L, v)) {
-    if (L.out.separator != Separator::None) PutOutputChar(L, ' ');
-    L.out.separator = Separator::AfterWord;
-    PrintWord(L, v);
+    PrintElementWord(L, v);
     return;
   }
-  if (TagOf(L, v) != Tag::List) {
-    FlushOutput(L);
-    L.host.Text().WriteText("<" + std::to_string(static_cast<int>(TagOf(L, v))) + ">");
-    FatalError(L, 103);
-  }
-  std::uint8_t layout = At<ListNode>(L, v)->layout;
-  if (layout != 0 && (L.out.mode & kSinkLayout)) LayoutBreak(L, layout);
-  else if (L.out.separator == Separator::AfterWord) PutOutputChar(L, ' ');
-  L.out.separator = Separator::None;
-  FoldTest(L);
-  PutOutputChar(L, '[');
-  PrintListContents(L, v);
-  PutOutputChar(L, ']');
-  L.out.separator = Separator::AfterList;
+  OpenList(L, v);
+  WalkList(L, v, true);
 }
 
-void PrintListContents(Interp& L, Node list) {
-  // The empty list is either nil or the shared node with nil fields.
-  for (Node n = list; n != kNil && L.out.limit != 1; n = At<ListNode>(L, n)->rest) {
-    auto* l = At<ListNode>(L, n);
-    if (l->first == kNil && l->rest == kNil) break;
-    if (l->layout != 0 && (L.out.mode & kSinkLayout)) LayoutBreak(L, l->layout);
-    FoldTest(L);
-    PrintValue(L, At<ListNode>(L, n)->first);
-  }
-}
+void PrintListContents(Interp& L, Node list) { WalkList(L, list, false); }
 
 void PrintTop(Interp& L, Node v, bool asList) {
   OutputSink& o = L.out;

@@ -284,6 +284,13 @@ Node ReadCharPrimitive(Interp& L) {
     case ReadFrom::File: {
       int next = t.readFromFile ? t.readFromFile->ReadRawChar() : -1;
       if (next >= 0) c = static_cast<char>(next);
+      if (t.readFromFile && t.readFromFile->Failed()) {
+        // The file could not be read on, or its line passed the limit.
+        Node name = MakeTextWord(L, t.readFromFile->Name());
+        CloseReadFrom(L);
+        SetError(L, kErrCannotOpenFile, name);
+        return kNil;
+      }
       break;
     }
     case ReadFrom::Variable: {
@@ -388,7 +395,7 @@ void ReadFromPrimitive(Interp& L) {
   } else {
     std::string path;
     if (!SourceFilePath(L, text, kErrCannotOpenFile, name, path)) return;
-    file = TextInput::OpenFile(path);
+    file = TextInput::OpenFile(path, text);
   }
   if (!file) {
     SetError(L, kErrCannotOpenFile, name);

@@ -19,7 +19,8 @@ enum class PrintKind : std::uint8_t { Print, Show, Type, PrintLine };
 // Printing (core/io/PrintPrimitives.cpp).
 void PrintPrimitive(Interp& L, PrintKind kind, std::uint8_t given);
 void PrintToPrimitive(Interp& L);
-void ClosePrintTo(Interp& L);
+// Closes the print-to stream; false when its last text could not be written.
+bool ClosePrintTo(Interp& L);
 
 // Reading (core/io/ReadPrimitives.cpp).
 Node ReadListPrimitive(Interp& L);

@@ -29,6 +29,8 @@ struct TextIoState {
   std::unique_ptr<ConsoleTarget> printToFile;
   // The variable of the box printed into, whole.
   std::string printToName;
+  // The print-to file as the user named it, for its errors.
+  std::string printToFileName;
 
   ReadFrom readFrom = ReadFrom::Console;
   std::unique_ptr<TextInput> readFromFile;

@@ -18,6 +18,7 @@
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "core/project/Project.h"
 #include "core/values/NumberFormat.h"
 #include "core/values/Predicates.h"
@@ -204,21 +205,7 @@ void WriteNamed(Interp& L, ProjectBuffer& out, ValueWriter& values, std::uint8_t
 // Puts [data] in place of [name]: a new file beside it, renamed over it once
 // written and closed.
 bool ReplaceFile(const std::string& name, const std::string& data) {
-  std::string target = OsFileName(name);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < data.size();) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = fsync(fd) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  return ReplaceFileContents(OsFileName(name), data);
 }
 
 }  // namespace

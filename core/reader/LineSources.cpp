@@ -9,10 +9,14 @@
 #include "core/reader/Reader.h"
 #include "core/reader/Tokenizer.h"
 #include "core/text/Texts.h"
+#include "core/values/Words.h"
 
 namespace kestrawn::core {
 
 namespace {
+
+// The file error "can't be opened or read", with the file's name.
+constexpr std::uint16_t kErrCannotRead = 0x041A;
 
 // Whether nothing but blanks follows the cursor in the line buffer, so that
 // a continuation needs a new line.
@@ -74,7 +78,12 @@ void ReadSourceLine(Interp& L, bool continuation) {
     } else if (f) {
       if (f->AtLineEnd()) f->NextLine();
       if (continuation) position = c.position;
-      if (f->AtEnd()) {
+      if (f->Failed()) {
+        // A read error, or a line past the limit (an endless file): the load
+        // ends with the file error.
+        SetError(L, kErrCannotRead, MakeTextWord(L, f->Name()));
+        ForgetLoadFile(L);
+      } else if (f->AtEnd()) {
         if (r.load.insideDefinition) InjectEndLine(L);
         else L.loadAtEnd = true;
       }
@@ -109,7 +118,14 @@ void ReadFromLine(Interp& L, bool continuation) {
   TextIoState& t = L.io.text;
   switch (t.readFrom) {
     case ReadFrom::File:
-      if (t.readFromFile && !t.readFromFile->AtEnd()) {
+      if (t.readFromFile && t.readFromFile->Failed()) {
+        // The file could not be read on, or its line passed the limit: the
+        // reading ends with the file error, back on the console.
+        c.inputLine.clear();
+        SetError(L, kErrCannotRead, MakeTextWord(L, t.readFromFile->Name()));
+        t.readFromFile.reset();
+        t.readFrom = ReadFrom::Console;
+      } else if (t.readFromFile && !t.readFromFile->AtEnd()) {
         c.inputLine = t.readFromFile->ReadLine();
         for (char& ch : c.inputLine)
           if (ch == '\t') ch = ' ';

@@ -9,6 +9,7 @@
 #include "core/extensions/Extensions.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
+#include "core/heap/Collector.h"
 #include "core/io/TextIo.h"
 #include "core/project/Project.h"
 #include "core/reader/Reader.h"
@@ -61,6 +62,7 @@ class TopLevel {
   void Turn() {
     try {
       CatchFrameGuard armed(L_);
+      if ((L_.errors.code & 0xFF) == kErrOutOfMemory || L_.heap.reserveOpen) RecoverMemory();
       if (L_.errors.code != 0) {
         ReportError(L_);
         if (hooks_.afterError) hooks_.afterError(L_);
@@ -76,6 +78,18 @@ class TopLevel {
       L_.stacks.values = kNil;
       L_.stacks.frames = kNil;
     }
+  }
+
+  // Memory ran out, or the reserve is still open from then. What the run
+  // left is garbage now that its stacks are gone, and a full collection
+  // gives it back. While live data still fills the heap to its limit, the
+  // reserve stays open, so that the error is reported and erall or save can
+  // run; it closes once a collection finds room again.
+  void RecoverMemory() {
+    Heap& h = L_.heap;
+    BigClean(L_);
+    h.reserveOpen = false;
+    h.reserveOpen = !h.AllocationRoom(h.reserveBytes);
   }
 
   void ReadAndRun() {

@@ -157,7 +157,7 @@ void LoadSourceFile(Interp& L, std::string_view name) {
     SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
   }
-  std::unique_ptr<TextInput> input = TextInput::OpenFile(OsFileName(file));
+  std::unique_ptr<TextInput> input = TextInput::OpenFile(OsFileName(file), file);
   if (!input) {
     SetError(L, kErrFileFailed, MakeTextWord(L, file));
     return;
@@ -169,7 +169,7 @@ void LoadSettingsFile(Interp& L, std::string_view path) {
   WorkspaceState& w = L.workspace;
   w.settingsFile = std::string(path);
   if (L.loadOpen || path.empty()) return;
-  std::unique_ptr<TextInput> input = TextInput::OpenFile(OsFileName(path));
+  std::unique_ptr<TextInput> input = TextInput::OpenFile(OsFileName(path), std::string(path));
   if (!input) return;
   bool saved = w.startingUp;
   w.startingUp = true;

@@ -141,7 +141,9 @@ bool Flag(Interp& L, Node value, bool& out) {
 bool ColorBitsValue(Interp& L, Node value, std::uint8_t& bits, bool& negative) {
   std::int32_t v = IntegerInRange(L, value, 0, 0);
   if (L.errors.code != 0) return false;
-  std::int32_t a = v < 0 ? -v : v;
+  // A value below the range saturates to the lowest integer, whose negation
+  // does not fit in 32 bits.
+  std::int64_t a = v < 0 ? -static_cast<std::int64_t>(v) : v;
   if (a != 1 && a != 4 && a != 8 && a != 24) {
     SetError(L, kErrUnknownKey, value);
     return false;

@@ -14,6 +14,7 @@
 #include "core/dict/PrimitiveTable.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "core/heap/Allocator.h"
 #include "core/io/Printer.h"
 #include "core/values/Checks.h"
@@ -154,12 +155,11 @@ void WriteNamed(Interp& L, Node names) {
   }
 }
 
+// The old file survives any failure: save writes a new file and puts it in
+// the old one's place, append cuts a failed addition off again.
 bool WriteFile(const std::string& name, const std::string& text, bool append) {
-  std::FILE* f = std::fopen(OsFileName(name).c_str(), append ? "ab" : "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  std::string os = OsFileName(name);
+  return append ? AppendToFile(os, text) : ReplaceFileContents(os, text);
 }
 
 }  // namespace

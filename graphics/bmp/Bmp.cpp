@@ -9,6 +9,7 @@
 
 #include "core/Interp.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "platform/raster/ColorBitmap.h"
 #include "platform/raster/MonoBitmap.h"
 #include "platform/raster/Palette.h"
@@ -412,7 +413,7 @@ std::int64_t WriteBmp(ByteStream& out, const raster::MonoBitmap& bitmap, int bit
 
 BmpBitmap LoadBitmapFile(const std::string& osName, raster::GuardedGdi& gdi,
                          raster::ProgramPalette& palette, const BmpOptions& options) {
-  std::FILE* f = std::fopen(osName.c_str(), "rb");
+  std::FILE* f = std::fopen(osName.c_str(), "rbe");
   if (!f) return {};
   FileStream in(f);
   BmpBitmap made = ReadBmp(in, gdi, palette, options);
@@ -423,13 +424,14 @@ BmpBitmap LoadBitmapFile(const std::string& osName, raster::GuardedGdi& gdi,
 std::int64_t SaveBitmapFile(const std::string& osName, const raster::ColorBitmap& bitmap,
                             int bitLimit, raster::ProgramPalette& palette,
                             const BmpOptions& options) {
-  std::FILE* f = std::fopen(osName.c_str(), "wb");
-  if (!f) return 0;
-  FileStream out(f);
+  // The picture is made in memory and the file replaced only when all of it
+  // is written, so a failure leaves whatever was at the name as it was.
+  MemoryStream out;
   std::int64_t written = WriteBmp(out, bitmap, bitLimit, palette, options);
-  if (std::fclose(f) != 0) written = 0;
-  if (written == 0) std::remove(osName.c_str());
-  return written;
+  if (written == 0) return 0;
+  const std::vector<std::uint8_t>& bytes = out.Bytes();
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return core::ReplaceFileContents(osName, text) ? written : 0;
 }
 
 }  // namespace kestrawn::graphics

@@ -32,7 +32,7 @@ BmpBitmap ReadPicture(core::Interp& L, ByteStream& in) {
 }
 
 BmpBitmap ReadPictureFile(core::Interp& L, const std::string& osName) {
-  std::FILE* f = std::fopen(osName.c_str(), "rb");
+  std::FILE* f = std::fopen(osName.c_str(), "rbe");
   if (!f) return {};
   FileStream in(f);
   BmpBitmap read = ReadPicture(L, in);

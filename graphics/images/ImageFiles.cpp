@@ -7,6 +7,7 @@
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "core/heap/Roots.h"
 #include "core/heap/Stacks.h"
 #include "core/library/WordListPrimitives.h"
@@ -101,15 +102,10 @@ void SaveImageFile(core::Interp& L, Node name, Node picture) {
     ReportFileError(L, kFileErrorWrite);
     return;
   }
-  const std::string os = core::OsFileName(text);
-  std::FILE* f = std::fopen(os.c_str(), "wb");
-  bool ok = f != nullptr;
-  if (ok) ok = std::fwrite(bytes.Bytes().data(), 1, bytes.Bytes().size(), f) == bytes.Bytes().size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) {
-    if (f) std::remove(os.c_str());
-    ReportFileError(L, kFileErrorWrite);
-  }
+  // The file is replaced only when all of it is written: a failure leaves
+  // whatever was at the name as it was.
+  std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
+  if (!core::ReplaceFileContents(core::OsFileName(text), data)) ReportFileError(L, kFileErrorWrite);
 }
 
 void InstallShapeLoaders(core::Interp& L) {

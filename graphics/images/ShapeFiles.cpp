@@ -205,7 +205,7 @@ bool OpenShapeFile(core::Interp& L, OpenedShapeFile& opened) {
     return true;
   }
   S.currentFileName = name;
-  opened.file = std::fopen(core::OsFileName(name).c_str(), "rb");
+  opened.file = std::fopen(core::OsFileName(name).c_str(), "rbe");
   if (!opened.file) {
     ReportFileError(L, kFileErrorRead);
     return false;
@@ -218,7 +218,7 @@ bool OpenShapeFile(core::Interp& L, OpenedShapeFile& opened) {
 std::FILE* OpenNamedShapeFile(core::Interp& L, std::string_view given) {
   std::string name(given);
   if (!core::CompletePath(L, name, L.files.imagePath, ".lgw")) return nullptr;
-  return std::fopen(core::OsFileName(name).c_str(), "rb");
+  return std::fopen(core::OsFileName(name).c_str(), "rbe");
 }
 
 void DeleteEntry(raster::GdiObjects& gdi, const PhaseEntry& e) {

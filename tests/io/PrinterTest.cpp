@@ -7,6 +7,7 @@
 #include "core/values/Predicates.h"
 #include "core/values/Words.h"
 #include "tests/io/IoFixture.h"
+#include "tests/support/QuietHeap.h"
 
 namespace kestrawn::test {
 namespace {
@@ -283,6 +284,88 @@ TEST_F(EscapeRoundTrip, QuotedWordsReadBackAsQuotedWords) {
     ASSERT_EQ(At<PrefixedWord>(L, w)->prefix, '"') << text;
     EXPECT_EQ(WordText(L, At<PrefixedWord>(L, w)->ref), WordText(L, v)) << "text: " << text;
   }
+}
+
+
+// The printer walks lists without machine recursion: a list a million levels
+// deep prints in every entry and sink mode, as a few levels do.
+class DeepList : public IoTest {
+ protected:
+  // The list of the list ... of the empty list, `depth` levels. The printer
+  // is under test, not the collector: the list is built without the
+  // torture mode's collections, the heap checks and scheduled collections,
+  // so that a million levels take a moment in every build.
+  Node Nest(std::uint32_t depth, Node innermost) {
+    QuietHeap quiet(L);
+    Node d = innermost;
+    Rooted keep(L, d);
+    for (std::uint32_t i = 0; i < depth; ++i) d = Cons(L, d, kNil);
+    return d;
+  }
+  static std::string Brackets(std::uint32_t depth, const std::string& inside) {
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+  }
+};
+
+TEST_F(DeepList, AMillionLevelsPrintWhole) {
+  constexpr std::uint32_t kDepth = 1000000;
+  Node d = Nest(kDepth, L.emptyList);
+  Rooted keep(L, d);
+  EXPECT_EQ(InMemory(kSinkMemory, [&] { PrintTop(L, d, true); }), Brackets(kDepth + 1, ""));
+  EXPECT_EQ(InMemory(kSinkMemory | kSinkEscapes | kSinkLayout, [&] { PrintTop(L, d, false); }),
+            Brackets(kDepth, ""));
+  EXPECT_EQ(InMemory(kSinkMemory, [&] {
+              L.out.separator = Separator::None;
+              PrintValue(L, d);
+            }),
+            Brackets(kDepth + 1, ""));
+  // Cut by the output limit, as an error message cuts its datum.
+  EXPECT_EQ(InMemory(kSinkMemory, [&] {
+              L.out.limit = 33;
+              PrintTop(L, d, true);
+            }),
+            std::string(32, '[') + " ...");
+}
+
+TEST_F(DeepList, WordsAndFoldsAroundDeepLists) {
+  // [x [x [x ... [x a b] ... ]]], printed with the blanks and folds of a
+  // shallow list at every level.
+  Node inner = Parse("a b");
+  Rooted keepInner(L, inner);
+  Node x = MakeTextWord(L, "x");
+  Rooted keepX(L, x);
+  Node d = inner;
+  Rooted keep(L, d);
+  constexpr std::uint32_t kDepth = 200000;
+  QuietHeap quiet(L);
+  for (std::uint32_t i = 0; i < kDepth; ++i) {
+    d = Cons(L, d, kNil);
+    d = Cons(L, x, d);
+  }
+  std::string expected;
+  for (std::uint32_t i = 0; i < kDepth; ++i) expected += "x [";
+  expected += "a b" + std::string(kDepth, ']');
+  EXPECT_EQ(InMemory(kSinkMemory, [&] { PrintTop(L, d, false); }), expected);
+  std::string folded = InMemory(kSinkMemory | kSinkFoldPlain, [&] {
+    L.out.foldWidth = 20;
+    PrintTop(L, d, false);
+  });
+  const std::string firstFold = "x [x [x [x [x [x [x [\r\n x [";
+  EXPECT_EQ(folded.substr(0, firstFold.size()), firstFold);
+  // Every line breaks at the first element past column 20, and apart from
+  // the blanks the folds take the place of, the text is the unfolded one.
+  auto withoutBlanks = [](std::string t) {
+    std::erase(t, ' ');
+    return t;
+  };
+  std::string joined;
+  std::size_t start = 0;
+  for (std::size_t end; (end = folded.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    ASSERT_LE(end - start, 22u) << "a line too long at " << start;
+    joined += folded.substr(start, end - start);
+  }
+  joined += folded.substr(start);
+  EXPECT_TRUE(withoutBlanks(joined) == withoutBlanks(expected));
 }
 
 }  // namespace

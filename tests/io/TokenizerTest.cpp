@@ -236,6 +236,54 @@ TEST_F(ReadLoadFile, EmptyLineAfterContinuationIsSkippedOnce) {
   EXPECT_EQ(Next(), "[c]");
 }
 
+TEST_F(ReadLoadFile, ALineBeyondTheLimitEndsTheLoadWithTheFileError) {
+  std::string text = "print 1\r\n" + std::string(TextInput::kMaxLineBytes + 1, 'a') + "\r\nprint 2\r\n";
+  L.io.reader.load.file = std::make_unique<TextInput>(std::move(text), "big.lgo");
+  L.loadOpen = true;
+  L.loadAtEnd = false;
+  EXPECT_EQ(Next(), "[print 1]");
+  EXPECT_EQ(L.errors.code, 0);
+  ReadLine(L);
+  EXPECT_EQ(L.errors.code, 0x041A);
+  EXPECT_EQ(Describe(L, L.errors.datum), "big.lgo");
+  EXPECT_TRUE(L.loadAtEnd);
+}
+
+// A stream holds one line at a time, yet answers as a text read whole does:
+// line ends of every kind, raw bytes, the end.
+TEST(TextInputLines, ReadsAsTheWholeTextWould) {
+  TextInput in("ab\r\ncd\reF\n\nlast");
+  EXPECT_EQ(in.ReadChar(), 'a');
+  EXPECT_EQ(in.ReadLine(), "b");
+  EXPECT_EQ(in.ReadRawChar(), 'c');
+  EXPECT_EQ(in.ReadRawChar(), 'd');
+  EXPECT_TRUE(in.AtLineEnd());
+  EXPECT_EQ(in.ReadChar(), 0);
+  EXPECT_EQ(in.ReadRawChar(), '\r');
+  EXPECT_EQ(in.ReadLine(), "eF");
+  EXPECT_TRUE(in.AtLineEnd());
+  EXPECT_FALSE(in.AtEnd());
+  in.NextLine();
+  EXPECT_EQ(in.ReadLine(), "last");
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadRawChar(), -1);
+  EXPECT_FALSE(in.Failed());
+
+  TextInput crlf("x\r\n");
+  EXPECT_EQ(crlf.ReadRawChar(), 'x');
+  EXPECT_EQ(crlf.ReadRawChar(), '\r');
+  EXPECT_TRUE(crlf.AtLineEnd());
+  EXPECT_FALSE(crlf.AtEnd());
+  EXPECT_EQ(crlf.ReadRawChar(), '\n');
+  EXPECT_TRUE(crlf.AtEnd());
+
+  TextInput empty("");
+  EXPECT_TRUE(empty.AtEnd());
+  TextInput endless(std::string(TextInput::kMaxLineBytes + 1, '\0'));
+  EXPECT_TRUE(endless.Failed());
+  EXPECT_TRUE(endless.AtEnd());
+}
+
 TEST_F(ReadLoadFile, EndOfFileClosesAnOpenDefinition) {
   Load("to sq\nfd 10");
   L.io.reader.load.insideDefinition = true;

@@ -38,7 +38,7 @@ class TopLevelTest : public ::testing::Test {
   // Runs a whole session; answers its exit code. The greeting is dropped.
   int Run(std::deque<std::string> lines) {
     host.input = std::move(lines);
-    Interp L(host, HeapConfig::FromEnvironment());
+    Interp L(host, config);
     int code = RunLogo(L, options, hooks);
     std::string out = host.Take();
     std::size_t greeting = out.find("\n\n");
@@ -50,6 +50,7 @@ class TopLevelTest : public ::testing::Test {
   std::string dir;
   StartupOptions options;
   StartupHooks hooks;
+  HeapConfig config = HeapConfig::FromEnvironment();
   std::string output;
 };
 
@@ -68,7 +69,8 @@ TEST_F(TopLevelTest, TheSettingsFileRunsSilentlyAndItsErrorsAreDropped) {
   std::ofstream(dir + "/start.ini") << "make \"greeting \"hello\nthis.is.no.procedure\nprint \"from.settings\n";
   options.settingsFile = dir + "/start.ini";
   EXPECT_EQ(Run({"print :greeting"}), 0);
-  EXPECT_EQ(output.find("Error"), std::string::npos) << output;
+  // The one error is the one that ran out of memory.
+  EXPECT_EQ(output.find("Error", 1), std::string::npos) << output;
   EXPECT_NE(output.find("hello\n"), std::string::npos) << output;
 }
 
@@ -134,6 +136,45 @@ TEST_F(TopLevelTest, AStartUpWithoutRoomForAnyArenaEndsWithTheOutOfMemoryMessage
         std::_Exit(1);
       },
       ::testing::ExitedWithCode(99), "FATAL BOX: Not enough memory");
+}
+
+// Node memory that ran out is no dead end: what the failed run left is
+// collected at the top level, and while live data still fills the heap a
+// reserve keeps room to report the error, save and erase.
+class OutOfMemoryTest : public TopLevelTest {
+ protected:
+  OutOfMemoryTest() {
+    config.maxRegion = 4000;
+    config.mergeLimit = 10000;
+    config.limitBytes = 200000;
+  }
+  bool Has(const std::string& text) const { return output.find(text) != std::string::npos; }
+};
+
+TEST_F(OutOfMemoryTest, TheSessionGoesOnAfterARunFilledMemoryWithFrames) {
+  EXPECT_EQ(Run({"to deeper :n", "ignore list 1 2", "deeper :n - 1", "print 1", "end", "deeper 1000000",
+                 "print \"next", "make \"x [a b]", "show :x", "deeper 1000000", "print \"again"}),
+            0);
+  EXPECT_TRUE(Has("In deeper, line 1: Not enough memory\nnext\n[a b]\nIn deeper")) << output;
+  EXPECT_TRUE(Has("Not enough memory\nagain\n")) << output;
+  EXPECT_EQ(output.find("Error: Not enough memory"), std::string::npos) << output;
+}
+
+TEST_F(OutOfMemoryTest, LiveDataThatFillsMemoryCanStillBeSavedAndErased) {
+  std::string file = dir + "/full.lgo";
+  EXPECT_EQ(Run({"make \"g []", "repeat 10000000 [make \"g fput \"w :g]", "print \"full", "save \"full",
+                 ".cleanmem", "print \"cleaned", "erall", "print name? \"g",
+                 "repeat 20000 [make \"h fput 1 []]", "print \"fine"}),
+            0);
+  EXPECT_TRUE(Has("Not enough memory\nfull\n")) << output;
+  // The one error is the one that ran out of memory.
+  EXPECT_EQ(output.find("Error", 1), std::string::npos) << output;
+  EXPECT_TRUE(Has("cleaned\n")) << output;
+  EXPECT_TRUE(Has("false\nfine\n")) << output;
+  std::ifstream saved(file);
+  std::string head(7, '\0');
+  saved.read(head.data(), 7);
+  EXPECT_EQ(head, "make \"g");
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 // interpreter, into the same procedures, variables and property lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/heap/Allocator.h"
 #include "core/values/Numbers.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/QuietHeap.h"
 #include "tests/workspace/WorkspaceSession.h"
 
 namespace kestrawn::test {
@@ -242,6 +247,98 @@ TEST_F(SaveTest, AProjectNameGoesToTheProjectWriter) {
   };
   ASSERT_EQ(a.Run("save " + Quoted(dir.File("p.lgp"))), 0);
   EXPECT_EQ(written, dir.File("p.lgp") + " written");
+}
+
+
+// The names a directory holds, sorted: nothing may be left behind by a
+// failed write.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(SaveTest, AFullDiskLeavesEveryOldFileAsItWas) {
+  WorkspaceSession a;
+  Build(a);
+  a.Lines({"make \"long \"" + std::string(500, 'x')});
+  dir.Write("keep.lgo", "old text");
+  dir.Write("lib.lgo", "old library");
+  dir.Write("more.lgo", "old lines\r\n");
+  const std::vector<std::string> before = Entries(dir.Path());
+  const struct {
+    std::string line;
+    std::uint16_t error;
+  } cases[] = {
+      {"save " + Quoted(dir.File("keep")), core::kErrFileFailed},
+      {"savelibrary " + Quoted(dir.File("lib")), core::kErrFileFailed},
+      {"append " + Quoted(dir.File("more")), core::kErrFileFailed},
+      // A file that did not exist is not made at all.
+      {"save " + Quoted(dir.File("new")), core::kErrFileFailed},
+      {"append " + Quoted(dir.File("newer")), core::kErrFileFailed},
+      // The print-to file reports the text it could not write.
+      {"printto " + Quoted(dir.File("out.txt")) + " repeat 40 [print :long] printto []", 0x011A},
+  };
+  {
+    FileSizeLimit full(200);
+    for (const auto& c : cases) EXPECT_EQ(a.Run(c.line), c.error) << c.line;
+  }
+  EXPECT_EQ(dir.Read("keep.lgo"), "old text");
+  EXPECT_EQ(dir.Read("lib.lgo"), "old library");
+  EXPECT_EQ(dir.Read("more.lgo"), "old lines\r\n");
+  std::vector<std::string> after = Entries(dir.Path());
+  std::erase(after, "out.txt");
+  EXPECT_EQ(after, before);
+  // With room again, save and append succeed in the same places.
+  ASSERT_EQ(a.Run("save " + Quoted(dir.File("keep"))), 0);
+  ASSERT_EQ(a.Run("append " + Quoted(dir.File("more"))), 0);
+  EXPECT_EQ(dir.Read("more.lgo"), "old lines\r\n" + dir.Read("keep.lgo"));
+}
+
+TEST_F(SaveTest, SaveReplacesTheFileALinkNamesAndWritesDevicesInPlace) {
+  WorkspaceSession a;
+  a.Lines({"make \"x 1"});
+  dir.Write("real.lgo", "old");
+  std::filesystem::create_symlink(dir.File("real.lgo"), dir.File("link.lgo"));
+  std::filesystem::permissions(dir.File("real.lgo"), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write |
+                                                          std::filesystem::perms::group_read);
+  ASSERT_EQ(a.Run("save " + Quoted(dir.File("link"))), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.lgo")));
+  EXPECT_EQ(dir.Read("real.lgo"), "make \"x 1\r\n");
+  EXPECT_EQ(std::filesystem::status(dir.File("real.lgo")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  // A device is written as it stands and stays the device.
+  std::filesystem::create_symlink("/dev/full", dir.File("full.lgo"));
+  std::filesystem::create_symlink("/dev/null", dir.File("null.lgo"));
+  EXPECT_EQ(a.Run("save " + Quoted(dir.File("full"))), core::kErrFileFailed);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_EQ(a.Run("append " + Quoted(dir.File("full"))), core::kErrFileFailed);
+  EXPECT_EQ(a.Run("save " + Quoted(dir.File("null"))), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"full.lgo", "link.lgo", "null.lgo", "real.lgo"}));
+}
+
+
+TEST_F(SaveTest, AListAMillionLevelsDeepSavesAndPrintsOut) {
+  WorkspaceSession a;
+  constexpr std::uint32_t kDepth = 1000000;
+  Node d = a.L.emptyList;
+  core::Rooted keep(a.L, d);
+  {
+    QuietHeap quiet(a.L);
+    for (std::uint32_t i = 0; i < kDepth; ++i) d = core::Cons(a.L, d, kNil);
+  }
+  core::SetVariable(a.L, d, core::MakeTextWord(a.L, "d"));
+  ASSERT_EQ(a.Run("save " + Quoted(dir.File("deep"))), 0);
+  const std::string brackets = std::string(kDepth + 1, '[') + std::string(kDepth + 1, ']');
+  EXPECT_TRUE(dir.Read("deep.lgo") == "make \"d " + brackets + "\r\n");
+  a.Output();
+  ASSERT_EQ(a.Run("define \"p list [] (list \"show :d)"), 0);
+  ASSERT_EQ(a.Run("po \"p"), 0);
+  EXPECT_TRUE(a.Output() == "to p\n show " + brackets + "\nend\n\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tests/graphics/turtles/TurtleSession.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace kestrawn::graphics {
 namespace {
@@ -79,6 +81,34 @@ TEST_F(SaveScreen, TheDrawingMatchesItsFixture) {
   for (const auto& p : pixels) EXPECT_EQ(BmpPixel(written, p.x, p.y), p.color) << p.x << "," << p.y;
   const std::filesystem::path fixture = std::filesystem::path(KESTRAWN_TURTLE_FIXTURES) / "square.bmp";
   EXPECT_EQ(written, ReadFile(fixture));
+}
+
+
+TEST_F(SaveScreen, AFailedSaveLeavesWhatWasAtTheName) {
+  TurtleSession s(32, 24);
+  s.L.files.screenPath = dir_.string();
+  for (const std::string& line : kDrawing) ASSERT_EQ(s.Run(line), 0) << line;
+  { std::ofstream(dir_ / "Square.bmp", std::ios::binary) << "old picture"; }
+  std::filesystem::create_symlink("/dev/full", dir_ / "Full.bmp");
+  {
+    // A disk with room for less than the picture.
+    kestrawn::test::FileSizeLimit full(100);
+    EXPECT_NE(s.Run("savescreen \"Square"), 0);
+  }
+  const std::vector<std::uint8_t> old = ReadFile(dir_ / "Square.bmp");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old picture");
+  // A device is written in place, never replaced or removed.
+  EXPECT_NE(s.Run("savescreen \"Full"), 0);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "Full.bmp"));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Full.bmp", "Square.bmp"}));
+  // With room again the picture replaces the old file.
+  ASSERT_EQ(s.Run("savescreen \"Square"), 0);
+  EXPECT_EQ(ReadFile(dir_ / "Square.bmp"),
+            ReadFile(std::filesystem::path(KESTRAWN_TURTLE_FIXTURES) / "square.bmp"));
 }
 
 }  // namespace
