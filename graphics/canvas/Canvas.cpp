@@ -186,11 +186,14 @@ void Canvas::SetBackgroundColor(ColorRef color, bool apply) {
   ClearCanvas();
 }
 
-void Canvas::SetBackground(std::uint32_t value) {
+void Canvas::SetBackground(std::uint32_t value, bool clear) {
   backgroundValue_ = value;
   ColorRef color = value;
   if (raster::IsPaletteIndex(value)) color = raster::StandardColor(raster::PaletteIndexOf(value) & 15);
-  SetBackgroundColor(color, true);
+  SetBackgroundColor(color, clear);
+  if (clear) return;
+  canvasDc_->SetBkColor(background_);
+  if (window_) window_->Dc().SetBkColor(background_);
 }
 
 // ---- drawing on both surfaces ----

@@ -14,7 +14,12 @@
 #include "graphics/World.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/turtles/CreationPrimitives.h"
 #include "graphics/turtles/MotionPrimitives.h"
+#include "graphics/turtles/PenPrimitives.h"
+#include "graphics/turtles/PolygonPrimitives.h"
+#include "graphics/turtles/RelationPrimitives.h"
+#include "graphics/turtles/TextPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -134,6 +139,142 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       return TurtleSetOf(L).emptyImage;
     case kCodeImageP:
       return TruthWord(L, IsPicture(L, PopValue(L)));
+
+    // Creation, shapes and phases.
+    case kCodeMaketurtle:
+      MakeTurtle(L, given);
+      return kNil;
+    case kCodeWho:
+      return ActiveNames(L);
+    case kCodeAllturtles:
+      return AllTurtleNames(L);
+    case kCodeSetshape:
+      SetShape(L, PopValue(L));
+      return kNil;
+    case kCodeGetshape:
+      return GetShape(L);
+    case kCodeShownP:
+      return ShownOfCurrent(L);
+    case kCodeSetphase: {
+      const std::int32_t n = PopIntegerInRange(L, -32767, 32767);
+      if (L.errors.code == 0) SetPhase(L, n);
+      return kNil;
+    }
+    case kCodePhase:
+      return PhaseOfCurrent(L);
+    case kCodeSetphasemode: {
+      const bool fixed = TestTruth(L, PopValue(L));
+      if (L.errors.code == 0) SetPhaseMode(L, fixed);
+      return kNil;
+    }
+    case kCodeSetshapecolor:
+      SetShapeColor(L, PopValue(L));
+      return kNil;
+    case kCodeShapecolor:
+      return ShapeColorOfCurrent(L);
+    case kCodeTurtlestate:
+      return TurtleState(L);
+    case kCodeDraw:
+      Draw(L);
+      return kNil;
+
+    // Pens, patterns, fills, windows and wrap.
+    case kCodeSetpencolor:
+      SetPenColor(L, PopValue(L));
+      return kNil;
+    case kCodePencolor:
+      return PenColorValue(L);
+    case kCodeSetfillcolor:
+      SetFillColor(L, PopValue(L));
+      return kNil;
+    case kCodeFillcolor:
+      return FillColorValue(L);
+    case kCodeSetpenwidth:
+      SetPenWidth(L);
+      return kNil;
+    case kCodePenwidth:
+      return PenWidthValue(L);
+    case kCodeSetpattern:
+      SetPenPattern(L);
+      return kNil;
+    case kCodePattern:
+      return PenPatternValue(L);
+    case kCodeSetfillpattern:
+      SetFillPattern(L);
+      return kNil;
+    case kCodeFillpattern:
+      return FillPatternValue(L);
+    case kCodeSetfillmode:
+      SetFillMode(L);
+      return kNil;
+    case kCodeFill:
+      FillAtTurtles(L);
+      return kNil;
+    case kCodeSetpenstate:
+      SetPenStateList(L, PopValue(L));
+      return kNil;
+    case kCodePenstate:
+      return PenStateList(L);
+    case kCodeWindow:
+      SetWindow(L, given);
+      return kNil;
+    case kCodeWrap:
+      SetWrap(L, given);
+      return kNil;
+    case kCodeGetwindow:
+      return WindowList(L);
+
+    // Polygons, dots, the background and turtle text.
+    case kCodePolygon:
+    case kCodePolygonline:
+      PolygonPrimitive(L, PopValue(L), code == kCodePolygonline);
+      return kNil;
+    case kCodeDot:
+      DotAtTurtles(L);
+      return kNil;
+    case kCodeDotcolor:
+      return DotColor(L);
+    case kCodeSetbackground:
+      SetBackgroundPrimitive(L, given);
+      return kNil;
+    case kCodeBackground:
+      return BackgroundValueOf(L);
+    case kCodeTtext:
+      TurtleText(L, given);
+      return kNil;
+    case kCodeSetttext: {
+      Node numbers = PopValue(L);
+      SetTurtleFont(L, PopValue(L), numbers);
+      return kNil;
+    }
+    case kCodeTextsize:
+      return TurtleTextSize(L, PopValue(L));
+
+    // Touch, mouse, order and stamps.
+    case kCodeTouched:
+      return TouchedTurtle(L);
+    case kCodeMouse:
+      return MousePosition(L);
+    case kCodeMousestate:
+      return MouseState(L);
+    case kCodeInsideP:
+    case kCodeOutsideP:
+      return TestInside(L, given, code == kCodeInsideP);
+    case kCodeOverlapP:
+      return OverlapTest(L, PopValue(L));
+    case kCodeOverlapped:
+      return OverlappedNames(L, given);
+    case kCodeShapepos:
+      return ShapePosition(L);
+    case kCodeReorder:
+      Reorder(L, PopValue(L));
+      return kNil;
+    case kCodeStamp:
+      StampTurtles(L);
+      return kNil;
+    case kCodePutimage:
+      PutImage(L, PopValue(L));
+      return kNil;
 
     // Showing, clearing and saving the whole world.
     case kCodeHideturtle:

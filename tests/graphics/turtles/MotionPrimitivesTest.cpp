@@ -125,8 +125,8 @@ TEST(MotionPrimitives, ErrorsNameThePrimitive) {
   EXPECT_EQ(s.L.errors.primitive, 151);
   EXPECT_EQ(s.Run("tell [] print heading"), kErrNoActiveTurtle);
   EXPECT_EQ(s.L.errors.primitive, 156);
-  // A primitive that comes with a later unit says so, and takes its inputs.
-  EXPECT_EQ(s.Run("tell 0 setpc 4"), core::kErrNotAvailable);
+  // A refused input names its primitive, and the input is taken.
+  EXPECT_EQ(s.Run("tell 0 setpc 16"), 6);
   EXPECT_EQ(s.L.errors.primitive, 166);
   EXPECT_EQ(s.L.stacks.values, core::kNil);
 }
