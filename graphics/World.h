@@ -14,6 +14,7 @@
 #include "core/Interp.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/images/ImageState.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
 #include "platform/raster/GdiObjects.h"
@@ -84,6 +85,8 @@ struct TurtleWorld {
   TurtleSetState turtles{L};
   // The world bounds, the pending geometry change and the line sink.
   TurtleEngineState engine;
+  // The shape-file reader's state and the image engine's settings.
+  ImageState images;
 
   // The evaluator's hooks for ask and each, set by the turtle set; the link
   // below forwards to them.

@@ -5,6 +5,7 @@
 #include "core/dict/Dispatch.h"
 #include "core/heap/Allocator.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/turtles/TurtleDispatch.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -49,6 +50,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   if (!world) return nullptr;
   world->tellHooks = std::make_unique<TellLevelHooks>();
   core::RegisterDispatcher(L, core::Unit::Turtles, TurtlePrimitiveDispatch);
+  InstallShapeLoaders(L);
 
   hooks.buildWorld = [](core::Interp& L) { InitTurtleWorld(L); };
   hooks.afterError = [](core::Interp& L) { ResetTellLevel(L); };
