@@ -21,6 +21,7 @@
 #include "graphics/turtles/PenPrimitives.h"
 #include "graphics/turtles/PolygonPrimitives.h"
 #include "graphics/turtles/RelationPrimitives.h"
+#include "graphics/turtles/ScreenPrimitives.h"
 #include "graphics/turtles/TextPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
@@ -276,6 +277,26 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       return kNil;
     case kCodePutimage:
       PutImage(L, PopValue(L));
+      return kNil;
+
+    // Pictures of the screen, and printing.
+    case kCodeGetimage:
+      return GetImage(L, PopValue(L));
+    case kCodeSetimode: {
+      const std::int32_t mode = PopIntegerInRange(L, 0, 2);
+      if (L.errors.code == 0) World(L).canvas.grabMaskMode = static_cast<std::uint8_t>(mode);
+      return kNil;
+    }
+    case kCodeImagesize:
+      return ImageSize(L, PopValue(L));
+    case kCodeHotspot:
+      return HotSpotList(L, PopValue(L));
+    case kCodeSethotspot: {
+      Node spec = PopValue(L);
+      return SetHotSpots(L, PopValue(L), spec);
+    }
+    case kCodePrintgraphics:
+      PrintGraphics(L, given);
       return kNil;
 
     // Showing, clearing and saving the whole world.

@@ -1,0 +1,32 @@
+// The picture primitives of the screen: getimage (a picture grabbed around
+// the current turtle), imagesize, hotspot and sethotspot on picture values,
+// and printgraphics.
+#pragma once
+
+#include <cstdint>
+
+#include "core/heap/NodeLayout.h"
+
+namespace kestrawn::core {
+struct Interp;
+}
+
+namespace kestrawn::graphics {
+
+// Error 49: printing is not available.
+inline constexpr std::uint16_t kErrNoPrinting = 49;
+
+// getimage [left up right down]: the extents of the grab from the turtle's
+// pixel, each 0..255 wide in all; the hot spot is the turtle's pixel, also
+// when the turtle's window cuts the grab.
+core::Node GetImage(core::Interp& L, core::Node extents);
+core::Node ImageSize(core::Interp& L, core::Node picture);
+core::Node HotSpotList(core::Interp& L, core::Node picture);
+// A copy of [picture] with the hot spots of [spec]: [x y] for the first
+// image, or a sequence of [x y] lists with image numbers choosing where
+// the next list goes.
+core::Node SetHotSpots(core::Interp& L, core::Node picture, core::Node spec);
+// printgraphics with [given] (1 or 2) inputs on the value stack.
+void PrintGraphics(core::Interp& L, std::uint8_t given);
+
+}  // namespace kestrawn::graphics
