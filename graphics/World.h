@@ -87,6 +87,12 @@ struct TurtleWorld {
   TurtleEngineState engine;
   // The shape-file reader's state and the image engine's settings.
   ImageState images;
+  // The graphics size's two window options (centred, scroll bars), and the
+  // window's step after a change of the graphics size (its layout; the
+  // scroll bars when their option changed). Unset without a window.
+  bool graphicsCentred = true;
+  bool graphicsScrollBars = false;
+  std::function<void(core::Interp&, bool scrollBarsChanged)> graphicsSizeChanged;
 
   // The evaluator's hooks for ask and each, set by the turtle set; the link
   // below forwards to them.
