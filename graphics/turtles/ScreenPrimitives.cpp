@@ -17,7 +17,13 @@
 #include "core/values/Predicates.h"
 #include "graphics/World.h"
 #include "graphics/canvas/Stamp.h"
+#include "core/files/FileNames.h"
+#include "core/values/Words.h"
+#include "graphics/canvas/TurtleBatch.h"
+#include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/BitmapFiles.h"
 #include "graphics/images/Masks.h"
+#include "graphics/turtles/PenPrimitives.h"
 #include "graphics/images/Pictures.h"
 #include "graphics/turtles/RectArguments.h"
 #include "graphics/turtles/TurtleEngine.h"
@@ -228,6 +234,158 @@ void PrintGraphics(core::Interp& L, std::uint8_t given) {
   // With printing allowed, the request is refused plainly: there is no
   // printing yet, and a print that silently did nothing would look done.
   if (L.workspace.options.print) core::SetError(L, kErrNoPrinting, core::EntryOfCode(L, core::kCodePrintgraphics, core::PrimitiveLanguage(L)));
+}
+
+}  // namespace kestrawn::graphics
+
+// ---- bitmap files and the graphics size ----
+
+namespace kestrawn::graphics {
+
+namespace {
+
+constexpr std::uint16_t kErrLoadScreen = 0x021A;
+constexpr std::uint16_t kErrSaveScreen = 0x031A;
+constexpr std::uint16_t kErrLoadBitmap = 0x041A;
+constexpr std::uint16_t kErrGraphicsSize = 37;
+constexpr std::size_t kFileNameMax = 80;
+
+// The file a screen picture name names, as the system spells it; false
+// with [error] and the name as datum when it names none this program can
+// use (the clipboard and the pictures of a project are not written or
+// read here yet).
+bool ScreenFileName(core::Interp& L, Node name, std::uint16_t error, std::string& osName) {
+  if (core::CheckName(L, name)) return false;
+  std::string text = core::WordText(L, name);
+  if (text.size() > kFileNameMax) text.resize(kFileNameMax);
+  if (core::IsClipboardKeyword(L, text) || text.front() == '#' || !core::CompletePictureOrProjectName(L, text)) {
+    core::SetError(L, error, name);
+    return false;
+  }
+  osName = core::OsFileName(text);
+  return true;
+}
+
+}  // namespace
+
+void LoadScreenPrimitive(core::Interp& L, std::uint8_t given) {
+  if (core::CheckInputCount(L, given, 1, 2)) {
+    core::DropValues(L, given);
+    return;
+  }
+  Node rectangle = given == 2 ? core::PopValue(L) : kNil;
+  Node name = core::PopValue(L);
+  core::Rooted roots(L, rectangle, name);
+  PixelRect r;
+  if (given == 2 && !ReadRectList(L, rectangle, r)) return;
+  std::string osName;
+  if (!ScreenFileName(L, name, kErrLoadScreen, osName)) return;
+  TurtleWorld& W = World(L);
+  // Window requests that arrive while the file is read wait for the flush.
+  BeginTurtleBatch(L);
+  if (given == 1 && !L.workspace.options.keepPalette) W.palette.ResetLogicalPalette();
+  const std::uint32_t pen = [&] {
+    Node t = FirstActiveTurtle(L);
+    return t == kNil ? raster::kBlack : TurtleDrawColor(TurtleAt(L, t)->penColorIndex, TurtleAt(L, t)->penRgb);
+  }();
+  const bool done = LoadScreenFile(L, r.left, r.top, r.Width(), r.Height(), osName, pen, given == 2);
+  AbandonTurtleBatch(L);
+  if (!done) {
+    core::SetError(L, kErrLoadScreen, name);
+    return;
+  }
+  RedrawAllTurtles(L);
+}
+
+void SaveScreenPrimitive(core::Interp& L, std::uint8_t given) {
+  if (core::CheckInputCount(L, given, 1, 2)) {
+    core::DropValues(L, given);
+    return;
+  }
+  if (given == 1) {
+    SaveScreenFile(L, core::PopValue(L));
+    return;
+  }
+  Node rectangle = core::PopValue(L);
+  Node name = core::PopValue(L);
+  core::Rooted roots(L, rectangle, name);
+  std::string osName;
+  if (!ScreenFileName(L, name, kErrSaveScreen, osName)) return;
+  PixelRect r;
+  if (!ReadRectList(L, rectangle, r)) return;
+  if (!SaveScreenRect(L, r.left, r.top, r.right, r.bottom, osName) && L.errors.code == 0)
+    core::SetError(L, kErrSaveScreen, name);
+}
+
+Node LoadBitmapPicture(core::Interp& L, Node name) {
+  core::Rooted roots(L, name);
+  if (core::CheckName(L, name)) return kNil;
+  std::string text = core::WordText(L, name);
+  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.screenPath, ".bmp")) {
+    core::SetError(L, kErrLoadBitmap, name);
+    return kNil;
+  }
+  Node image = LoadBmpAsImage(L, core::OsFileName(text));
+  if (image == kNil) {
+    if (L.errors.code == 0) core::SetError(L, kErrLoadBitmap, name);
+    return kNil;
+  }
+  roots.Add(image);
+  return NewPictureOf(L, std::span<const Node>(&image, 1));
+}
+
+void SaveBitmapPicture(core::Interp& L, Node name, Node picture) {
+  core::Rooted roots(L, name, picture);
+  if (core::CheckName(L, name) || core::CheckPicture(L, picture)) return;
+  if (PhaseCount(L, picture) == 0) {
+    core::SetError(L, core::kErrEmptyPicture, picture);
+    return;
+  }
+  // Completed as loadbitmap completes, so what is written reads back.
+  std::string text = core::WordText(L, name);
+  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.screenPath, ".bmp") ||
+      !SaveImageAsBmp(L, core::OsFileName(text), PhaseImage(L, picture, 1))) {
+    if (L.errors.code == 0) core::SetError(L, kErrSaveScreen, name);
+  }
+}
+
+void SetGraphicsSizePrimitive(core::Interp& L, Node list) {
+  core::Rooted roots(L, list);
+  if (core::CheckList(L, list)) return;
+  GraphicsSize size = GetGraphicsSize(L);
+  if (core::IsEmptyList(L, list)) {
+    size = DefaultGraphicsSize(L);
+  } else {
+    int i = 0;
+    for (Node rest = list; rest != kNil && !core::IsEmptyList(L, rest) && i < 4; rest = core::ListRest(L, rest), ++i) {
+      Node element = core::ListFirst(L, rest);
+      if (core::IsEmptyList(L, element)) continue;
+      const std::int32_t n = core::IntegerInRange(L, element, i < 2 ? 8 : 0, i < 2 ? kMaxGraphicsSide : 1);
+      if (L.errors.code != 0) return;
+      if (i == 0) size.width = n;
+      else if (i == 1) size.height = n;
+      else if (i == 2) size.centred = n != 0;
+      else size.scrollBars = n != 0;
+    }
+  }
+  const int answer = SetGraphicsSize(L, size);
+  if (answer == 0) {
+    core::SetError(L, kErrGraphicsSize);
+    return;
+  }
+  if (answer == 1) {
+    RedrawAllTurtles(L);
+    World(L).canvas.ClearCanvas();
+  }
+}
+
+Node GraphicsSizeList(core::Interp& L) {
+  const GraphicsSize size = GetGraphicsSize(L);
+  core::PushValue(L, core::LongintWord(L, size.width));
+  core::PushValue(L, core::LongintWord(L, size.height));
+  core::PushValue(L, core::LongintWord(L, size.centred ? 1 : 0));
+  core::PushValue(L, core::LongintWord(L, size.scrollBars ? 1 : 0));
+  return core::MakeListFromStack(L, 4);
 }
 
 }  // namespace kestrawn::graphics

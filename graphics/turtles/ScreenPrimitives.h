@@ -30,3 +30,21 @@ core::Node SetHotSpots(core::Interp& L, core::Node picture, core::Node spec);
 void PrintGraphics(core::Interp& L, std::uint8_t given);
 
 }  // namespace kestrawn::graphics
+
+namespace kestrawn::graphics {
+
+// loadscreen and savescreen with [given] (1 or 2) inputs on the value
+// stack: a bitmap file (or a picture of the project) and, with two, the
+// canvas rectangle it goes into or comes from.
+void LoadScreenPrimitive(core::Interp& L, std::uint8_t given);
+void SaveScreenPrimitive(core::Interp& L, std::uint8_t given);
+// loadbitmap: a picture of one image from a bitmap file; savebitmap: a
+// picture's first image written as one.
+core::Node LoadBitmapPicture(core::Interp& L, core::Node name);
+void SaveBitmapPicture(core::Interp& L, core::Node name, core::Node picture);
+// setgs [width height centred scrollbars] (an empty element keeps its
+// value, [] the default size) and getgs.
+void SetGraphicsSizePrimitive(core::Interp& L, core::Node list);
+core::Node GraphicsSizeList(core::Interp& L);
+
+}  // namespace kestrawn::graphics

@@ -313,15 +313,23 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       World(L).canvas.ClearCanvas();
       return kNil;
     case kCodeSavescreen:
-      // The whole canvas; the form with a rectangle comes with the bitmap
-      // files of a part of the screen.
-      if (CheckInputCount(L, given, 1, 2)) {
-        DropValues(L, given);
-        return kNil;
-      }
-      if (given == 2) return NotAvailable(L, code, given);
-      SaveScreenFile(L, PopValue(L));
+      SaveScreenPrimitive(L, given);
       return kNil;
+    case kCodeLoadscreen:
+      LoadScreenPrimitive(L, given);
+      return kNil;
+    case kCodeLoadbitmap:
+      return LoadBitmapPicture(L, PopValue(L));
+    case kCodeSavebitmap: {
+      Node picture = PopValue(L);
+      SaveBitmapPicture(L, PopValue(L), picture);
+      return kNil;
+    }
+    case kCodeSetgs:
+      SetGraphicsSizePrimitive(L, PopValue(L));
+      return kNil;
+    case kCodeGetgs:
+      return GraphicsSizeList(L);
 
     // Shape files.
     case kCodeLoadimage: {
