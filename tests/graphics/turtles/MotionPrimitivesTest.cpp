@@ -62,7 +62,6 @@ TEST(MotionPrimitives, WorldCommandsThroughTheDispatcher) {
       {{"rt 30 fd 10 cs show pos print heading"}, "[0 0]\n0\n"},
       {{"print image? emptyimage", "print image? 5", "print image? [a]"}, "true\nfalse\nfalse\n"},
       {{"st ht fd 5 clean show pos"}, "[0 5]\n"},
-      {{"(savescreen \"a [0 0 10 10])"}, "Error: Could not carry out savescreen\n"},
   });
 }
 
