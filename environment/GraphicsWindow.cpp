@@ -186,6 +186,11 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
   };
+  world->setTextRows = [mainWindow](core::Interp&, int rows) { mainWindow->SetTextWindowRows(rows); };
+  world->textRows = [mainWindow](core::Interp&) {
+    TLogoTextWindow& text = mainWindow->TextWindow();
+    return text.TextRowsForHeight(text.WindowRect().Height());
+  };
   // mousestate reads the mouse now: the buttons and keys held and the
   // canvas pixel under the pointer.
   world->mouseNow = [window](core::Interp&, int& buttons, int& keys, int& x, int& y) {

@@ -81,6 +81,11 @@ struct TurtleWorld {
   // canvas pixel under the cursor. Unset without a window: there is no
   // mouse, and mousestate answers no buttons at the last mouse position.
   std::function<bool(core::Interp&, int& buttons, int& keys, int& x, int& y)> mouseNow;
+  // The command window's rows: setts sets how many the split layout shows,
+  // getts answers how many fit its height. Unset without a command window:
+  // setts then changes nothing and getts answers the text device's rows.
+  std::function<void(core::Interp&, int rows)> setTextRows;
+  std::function<int(core::Interp&)> textRows;
   // The turtle list's state, the tell levels and their roots.
   TurtleSetState turtles{L};
   // The world bounds, the pending geometry change and the line sink.

@@ -330,6 +330,13 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       return kNil;
     case kCodeGetgs:
       return GraphicsSizeList(L);
+    case kCodeSetts: {
+      const std::int32_t rows = PopIntegerInRange(L, 1, 255);
+      if (L.errors.code == 0 && World(L).setTextRows) World(L).setTextRows(L, rows);
+      return kNil;
+    }
+    case kCodeGetts:
+      return LongintWord(L, World(L).textRows ? World(L).textRows(L) : L.host.TextRows());
 
     // Shape files.
     case kCodeLoadimage: {

@@ -183,6 +183,27 @@ TEST_F(GraphicsWindowTest, FillsAndCanvasPolygonsReachTheWindow) {
   EXPECT_TRUE(host->steps.empty());
 }
 
+// setts sets the command window's rows in the split layout, and getts
+// answers the rows that fit its height (the split layout's frame may add a
+// part of a row).
+TEST_F(GraphicsWindowTest, SettAndGettsAreTheCommandWindowsRows) {
+  int five = 0;
+  host->steps.push_back([&] { TypeText(*main, "ss setts 5\r"); });
+  host->steps.push_back([&] {
+    ASSERT_TRUE(world->textRows);
+    five = world->textRows(*L);
+    EXPECT_NEAR(five, 5, 1);
+    TypeText(*main, "setts 12\r");
+  });
+  host->steps.push_back([&] {
+    EXPECT_NEAR(world->textRows(*L), 12, 1);
+    EXPECT_GT(world->textRows(*L), five);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
 // mousestate reads the pointer over the graphics window now, in canvas
 // pixels, and the buttons held.
 TEST_F(GraphicsWindowTest, TheMouseNowIsThePointerOverTheWindow) {
