@@ -210,6 +210,8 @@ Node ShapePosition(core::Interp& L) {
     const raster::Point p = TurtlePixel(L, t);
     auto held = [](int v) { return static_cast<std::int16_t>(std::clamp(v, -32767, 32767)); };
     t->bounds = {held(p.x), held(p.y), held(p.x - 1), held(p.y - 1)};
+    World(L).batch.index.BoundsChanged(L, turtle);
+    t = TurtleAt(L, turtle);
   }
   const GraphGeometry& g = World(L).geometry;
   const TurtleBounds b = t->bounds;

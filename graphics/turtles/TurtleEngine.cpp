@@ -406,6 +406,7 @@ void DrawTurtleImage(core::Interp& L, core::Node turtle) {
     r.bottom = std::min(r.bottom, g.originY - w.y2);
   }
   t->bounds = {clamp16(r.left), clamp16(r.top), clamp16(r.right), clamp16(r.bottom)};
+  World(L).batch.index.BoundsChanged(L, turtle);
   if (t->visible != 0) AddDirtyRect(L, r);
 }
 

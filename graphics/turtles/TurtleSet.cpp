@@ -48,6 +48,7 @@ Node PredecessorOf(core::Interp& L, Node turtle) {
 }
 
 void Unlink(core::Interp& L, Node turtle) {
+  World(L).batch.index.Invalidate();
   Node before = PredecessorOf(L, turtle);
   Node after = TurtleAt(L, turtle)->next;
   if (before == kNil) L.turtleList = after;
@@ -56,6 +57,7 @@ void Unlink(core::Interp& L, Node turtle) {
 }
 
 void Append(core::Interp& L, Node turtle) {
+  World(L).batch.index.Invalidate();
   TurtleAt(L, turtle)->next = kNil;
   Node last = LastTurtle(L);
   if (last == kNil) L.turtleList = turtle;
@@ -460,6 +462,7 @@ void MakeDefaultTurtle(core::Interp& L) {
   SetTurtleName(r, "0");
   r->tellMask = 1;
   L.turtleList = t;
+  World(L).batch.index.Invalidate();
   TurtleSetState& S = TurtleSetOf(L);
   S.tellLevel = 1;
   S.activeStamp = 1;
@@ -531,6 +534,7 @@ Node AppendNewTurtle(core::Interp& L, std::string_view name) {
   t->next = kNil;
   t->nextActive = kNil;
   SetTurtleName(t, name);
+  World(L).batch.index.Invalidate();
   if (S.lookupPredecessor == kNil || L.turtleList == kNil) {
     Append(L, turtle);
   } else {
