@@ -6,6 +6,7 @@
 #include "core/heap/Allocator.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
+#include "graphics/images/ImagePrimitive.h"
 #include "graphics/turtles/TurtleDispatch.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -26,6 +27,9 @@ class TellLevelHooks final : public core::TurtleWorldHooks {
   // No variable can have a box before boxes exist, so there is nothing to
   // redraw.
   void RefreshBoxesOf(core::Interp& L, core::Node record) override {}
+  core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
+    return graphics::ImagePrimitive(L, given);
+  }
 };
 
 }  // namespace
@@ -51,6 +55,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   world->tellHooks = std::make_unique<TellLevelHooks>();
   core::RegisterDispatcher(L, core::Unit::Turtles, TurtlePrimitiveDispatch);
   InstallShapeLoaders(L);
+  ResetImageEngine(L);
 
   hooks.buildWorld = [](core::Interp& L) { InitTurtleWorld(L); };
   hooks.afterError = [](core::Interp& L) { ResetTellLevel(L); };
@@ -58,6 +63,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   w.insideAskOrEach = [](core::Interp& L) { return InsideAskOrEach(L); };
   w.resetTellLevel = [](core::Interp& L) { ResetTellLevel(L); };
   w.resetTurtles = [](core::Interp& L) {
+    ResetImageEngine(L);
     LoadDefaultShape(L);
     ResetGraphics(L);
   };

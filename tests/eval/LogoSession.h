@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,13 @@ class SessionHost : public TextHost {
     }
     return stopAfter > 0 && polls >= stopAfter;
   }
+  // Data of registered clipboard formats, by format name.
+  std::optional<std::string> ClipboardData(std::string_view format) override {
+    auto it = clipboard.find(std::string(format));
+    if (it == clipboard.end()) return std::nullopt;
+    return it->second;
+  }
+  std::map<std::string, std::string> clipboard;
   long polls = 0;
   long stopAfter = 0;  // 0: never
   // The most frames on the stack at any poll.

@@ -1,6 +1,10 @@
 // Shape files: fixtures from the test-side writer read by loadimage and the dialog readers, broken files refused, and saveimage read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/text/Texts.h"
 #include "graphics/World.h"
 #include "graphics/images/ImageState.h"
 #include "graphics/images/ShapeFiles.h"
@@ -313,6 +317,38 @@ TEST_F(ShapeFiles, SaveimageRefusesWhatItCannotWrite) {
   ASSERT_EQ(s.Run("(saveimage \"two :p :p)"), 0);
   ASSERT_EQ(s.Run("make \"p loadimage \"two []"), 0);
   EXPECT_EQ(PictureLength(s.L, s.Value("p")), 2);
+}
+
+// The names of the temporary files of shape data now in the temporary
+// directory.
+int ShapeTempFiles() {
+  int n = 0;
+  const char* dir = std::getenv("TMPDIR");
+  for (const auto& e : std::filesystem::directory_iterator(dir && *dir ? dir : "/tmp"))
+    if (e.path().filename().string().rfind("LGW", 0) == 0) ++n;
+  return n;
+}
+
+TEST_F(ShapeFiles, TheClipboardIsReadThroughATemporaryFileThatIsGoneAfterwards) {
+  const std::string keyword = core::FetchText(s.L, 530);
+  ASSERT_FALSE(keyword.empty());
+  const int before = ShapeTempFiles();
+  auto bytes = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
+  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(2, 2, kRed, true), Phase(3, 3, kBlue, false)}));
+  ASSERT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0);
+  EXPECT_EQ(PictureLength(s.L, s.Value("p")), 2);
+  EXPECT_EQ(ShapeTempFiles(), before);
+  // "*" reads the clipboard again, not the copy that is gone.
+  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(5, 1, kBlue, false)}));
+  ASSERT_EQ(s.Run("make \"p loadimage \"* []"), 0);
+  ASSERT_EQ(PictureLength(s.L, s.Value("p")), 1);
+  EXPECT_EQ(s.ImageOf("p", 0).width, 5);
+  // Broken data and no data: the file error, and still no file left.
+  s.host.clipboard["lgw"] = "xyz";
+  EXPECT_EQ(s.Run("make \"p loadimage \"* []"), 0x041A);
+  s.host.clipboard.clear();
+  EXPECT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0x041A);
+  EXPECT_EQ(ShapeTempFiles(), before);
 }
 
 }  // namespace
