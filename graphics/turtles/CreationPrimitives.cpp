@@ -122,7 +122,9 @@ void MakeTurtle(core::Interp& L, std::uint8_t given) {
     if (text.front() == ':') {
       const std::string variable = text.substr(1);
       Node record = core::FindWordByName(L, variable);
-      Node value = record != kNil ? core::At<core::WordRecord>(L, record)->value : kNil;
+      // Copied out of the packed record, never bound by reference.
+      Node value = kNil;
+      if (record != kNil) value = core::At<core::WordRecord>(L, record)->value;
       if (value == kNil) {
         core::SetError(L, kErrNoValue, core::MakeTextWord(L, variable));
         return;
@@ -138,7 +140,8 @@ void MakeTurtle(core::Interp& L, std::uint8_t given) {
       continue;
     }
     Node record = core::LookupWord(L, element);
-    const std::uint16_t code = record != kNil ? core::At<core::WordRecord>(L, record)->code : 0;
+    std::uint16_t code = 0;
+    if (record != kNil) code = core::At<core::WordRecord>(L, record)->code;
     TurtleRecord* t = TurtleAt(L, turtle);
     switch (code) {
       case core::kCodePendown: t->penState = kPenDown; break;
@@ -352,7 +355,9 @@ Node TurtleState(core::Interp& L) {
     ++n;
   }
   const TurtleRecord* r = TurtleAt(L, t);
-  core::PushValue(L, r->boxByte != 0 || !HasShape(L, r->shape) ? TurtleSetOf(L).emptyImage : r->shape);
+  Node shape = r->shape;
+  if (r->boxByte != 0 || !HasShape(L, shape)) shape = TurtleSetOf(L).emptyImage;
+  core::PushValue(L, shape);
   return core::MakeListFromStack(L, n + 1);
 }
 

@@ -236,7 +236,7 @@ std::optional<StepProgram> ReadStepProgram(core::Interp& L, Node steps) {
 }
 
 std::vector<TurtlePoint> WalkStepProgram(const StepProgram& program, long double x, long double y,
-                                         long double heading) {
+                                         long double heading, bool* overflow) {
   VertexWriter out(static_cast<std::size_t>(program.vertexCount));
   struct Pass {
     std::size_t begin, end;
@@ -275,13 +275,14 @@ std::vector<TurtlePoint> WalkStepProgram(const StepProgram& program, long double
     if (out.Count() == 0) out.Put(x, y);
     long double r = h * kRadiansPerDegree;
     RoundToReal6(r);
-    long double nx = x + item.distance * std::sin(r);
-    long double ny = y + item.distance * std::cos(r);
-    if (RoundToReal6(nx)) x = nx;
-    if (RoundToReal6(ny)) y = ny;
+    x += item.distance * std::sin(r);
+    y += item.distance * std::cos(r);
+    h += item.angle;
+    if (!RoundToReal6(x) || !RoundToReal6(y) || !RoundToReal6(h)) {
+      if (overflow) *overflow = true;
+      return {};
+    }
     out.Put(x, y);
-    long double nh = h + item.angle;
-    if (RoundToReal6(nh)) h = nh;
     ++i;
   }
   return out.Take();
@@ -303,7 +304,12 @@ void PolygonPrimitive(core::Interp& L, Node steps, bool outlineOnly) {
   try {
     for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
       const TurtleRecord* t = TurtleAt(L, p);
-      std::vector<TurtlePoint> walked = WalkStepProgram(*program, Get(t->x), Get(t->y), Get(t->heading));
+      bool overflow = false;
+      std::vector<TurtlePoint> walked = WalkStepProgram(*program, Get(t->x), Get(t->y), Get(t->heading), &overflow);
+      if (overflow) {
+        core::SetError(L, core::kErrFloatingPoint);
+        break;
+      }
       if (outlineOnly && !walked.empty()) walked.push_back(walked.front());
       std::vector<RealPoint> pixels;
       pixels.reserve(walked.size());

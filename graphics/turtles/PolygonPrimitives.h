@@ -58,8 +58,10 @@ struct TurtlePoint {
 
 // The vertices of [program] walked from (x, y) at [heading]: the starting
 // point, then one per step. Never more than program.vertexCount points.
+// A vertex or heading beyond the range of the stored reals ends the walk
+// with nothing and sets [overflow] (the caller's floating-point error).
 std::vector<TurtlePoint> WalkStepProgram(const StepProgram& program, long double x, long double y,
-                                         long double heading);
+                                         long double heading, bool* overflow = nullptr);
 
 // polygon (outlineOnly false) and polygonline (true).
 void PolygonPrimitive(core::Interp& L, core::Node steps, bool outlineOnly);
