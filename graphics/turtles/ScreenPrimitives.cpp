@@ -40,6 +40,7 @@ namespace {
 constexpr std::uint16_t kErrBadExtents = 0x0C02;
 constexpr std::uint16_t kErrTooManyHotSpots = 0x0502;
 constexpr std::uint16_t kErrNoCopy = 0x0105;
+constexpr std::uint16_t kErrOutOfRange = 6;
 constexpr std::int32_t kHotSpotLimit = 32767;
 
 Node Pair(core::Interp& L, std::int32_t a, std::int32_t b) {
@@ -170,12 +171,21 @@ Node SetHotSpots(core::Interp& L, Node picture, Node spec) {
         core::SetError(L, kErrBadExtents, spec);
         return kNil;
       }
-      j = core::IntegerInRange(L, item, 1, n > 1 ? n : 2);
-      if (L.errors.code != 0) return kNil;
-      if (j > n) {
-        // One image: only 1 selects it.
-        core::SetError(L, kErrTooManyHotSpots, spec);
-        return kNil;
+      if (n > 1) {
+        j = core::IntegerInRange(L, item, 1, n);
+        if (L.errors.code != 0) return kNil;
+      } else {
+        // A range of one number is no range to IntegerInRange: the
+        // integer is read, and anything but 1 is out of the range 1..1.
+        j = core::IntegerInRange(L, item, 0, 0);
+        if (L.errors.code != 0) return kNil;
+        if (j != 1) {
+          core::PushValue(L, core::LongintWord(L, 1));
+          core::PushValue(L, core::LongintWord(L, 1));
+          core::PushValue(L, core::LongintWord(L, j));
+          core::SetError(L, kErrOutOfRange, core::MakeListFromStack(L, 3));
+          return kNil;
+        }
       }
       numberBefore = true;
     }
