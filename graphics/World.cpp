@@ -41,6 +41,12 @@ class WorldLink final : public core::TurtleWorldHooks {
   core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
     return graphics::ImagePrimitive(L, given);
   }
+  bool IsTextBox(core::Interp& L, std::string_view name) override {
+    return world.tellHooks ? world.tellHooks->IsTextBox(L, name) : false;
+  }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override {
+    return world.tellHooks ? world.tellHooks->MakeTextBox(L, name) : false;
+  }
 
   TurtleWorld& world;
 };

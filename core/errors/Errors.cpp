@@ -6,6 +6,7 @@
 
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/extensions/Extensions.h"
 #include "core/heap/Allocator.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
@@ -86,6 +87,7 @@ void InitErrorState(Interp& L) {
 }
 
 ErrorText ErrorMessageText(const Interp& L, std::uint16_t code) {
+  if (ErrorText own; CallDllErrorRec(L, code, own)) return own;
   const auto& groups = L.errors.groups;
   std::size_t n = Number(code);
   std::size_t qualifier = code >> 8;
@@ -108,6 +110,7 @@ ErrorText ErrorMessageText(const Interp& L, std::uint16_t code) {
 }
 
 std::string ErrorTitleText(const Interp& L, TitleKind kind) {
+  if (std::string own; CallDllErrorTitle(L, static_cast<std::uint8_t>(kind), own)) return own;
   return FetchText(L, static_cast<std::uint16_t>(kTextErrorTitles + static_cast<int>(kind)));
 }
 
@@ -198,9 +201,22 @@ std::uint8_t ErrorColour(std::uint8_t attribute) {
   return background == 12 ? 0 : 12;
 }
 
+// What every report ends with, whoever showed the message.
+void ReportTail(Interp& L) {
+  L.errors.primitive = 0;
+  if (WindowService* windows = L.host.Windows()) windows->ShowCommandWindow();
+  if (L.loadOpen) L.loadAtEnd = true;
+  L.errors.reportMode = ReportMode::Default;
+  if (InputDevice* input = L.host.Input()) input->ClearTypeAhead();
+}
+
 void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std::uint16_t topic) {
   ErrorState& e = L.errors;
   e.reportMode = mode;
+  if (CallDllSayError(L, static_cast<std::uint8_t>(mode), code, static_cast<std::uint8_t>(kind), topic)) {
+    ReportTail(L);
+    return;
+  }
   if (code != 0) e.code = code;
   if (e.code == 0) {
     e.primitive = 0;
@@ -220,7 +236,10 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
   ErrorText text;
   if (Number(e.code) != kErrUserError) text = ErrorMessageText(L, e.code);
 
-  if (e.reportMode != ReportMode::Default || e.inDialog) {
+  // A host without boxes writes a report that asks for its dialog on the
+  // text device like any other.
+  BoxService* boxes = L.host.Boxes();
+  if ((e.reportMode != ReportMode::Default || e.inDialog) && (boxes || e.reportMode == ReportMode::Nothing)) {
     std::string title = Expanded(L, ErrorTitleText(L, kind));
     while (!title.empty() && (title.back() == ' ' || title.back() == ':')) title.pop_back();
     std::string detail = (stop || text.detail.empty()) ? std::string() : Expanded(L, text.detail);
@@ -231,10 +250,10 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
       message = title;
       title.clear();
     }
-    if (e.reportMode != ReportMode::Nothing) L.host.ShowErrorDialog(title, message, detail);
+    if (e.reportMode != ReportMode::Nothing) boxes->ShowErrorDialog(title, message, detail);
   } else {
-    std::uint8_t attribute = L.host.TextAttribute();
-    L.host.SetTextAttribute(static_cast<std::uint8_t>((attribute & 0xF0) | ErrorColour(attribute)));
+    std::uint8_t attribute = L.host.Text().TextAttribute();
+    L.host.Text().SetTextAttribute(static_cast<std::uint8_t>((attribute & 0xF0) | ErrorColour(attribute)));
     // The message goes to the command window, not to a print-to file.
     ConsoleTarget* file = L.out.printToFile;
     std::uint8_t sinkMode = L.out.mode;
@@ -247,13 +266,9 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
     FlushOutput(L);
     L.out.printToFile = file;
     L.out.mode = sinkMode;
-    L.host.SetTextAttribute(attribute);
+    L.host.Text().SetTextAttribute(attribute);
   }
-  e.primitive = 0;
-  L.host.ShowCommandWindow();
-  if (L.loadOpen) L.loadAtEnd = true;
-  e.reportMode = ReportMode::Default;
-  L.host.ClearTypeAhead();
+  ReportTail(L);
 }
 
 }  // namespace
@@ -267,6 +282,10 @@ void ReportErrorInBox(Interp& L, std::uint16_t code, TitleKind kind, std::uint16
 }
 
 void DiscardError(Interp& L) { Report(L, ReportMode::Nothing, 0, TitleKind::Automatic, 0); }
+
+void ReportErrorWithMode(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std::uint16_t topic) {
+  Report(L, mode, code, kind, topic);
+}
 
 Node ErrorList(Interp& L) {
   ErrorState& e = L.errors;

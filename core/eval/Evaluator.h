@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/heap/NodeLayout.h"
@@ -94,6 +95,11 @@ class TurtleWorldHooks {
   // The image primitive with `given` inputs on the value stack, all taken
   // off; its output or nil.
   virtual Node ImagePrimitive(Interp& L, std::uint8_t given) = 0;
+  // The boxes print-to writes into: whether [name] names a turtle that is a
+  // text box, and making the turtle of that name a text box (false when
+  // there is no such turtle).
+  virtual bool IsTextBox(Interp& L, std::string_view name) = 0;
+  virtual bool MakeTextBox(Interp& L, std::string_view name) = 0;
 };
 
 // The evaluator's state that outlives one run; `Interp::eval`.

@@ -293,7 +293,7 @@ void LoadScreenPrimitive(core::Interp& L, std::uint8_t given) {
   TurtleWorld& W = World(L);
   // Window requests that arrive while the file is read wait for the flush.
   BeginTurtleBatch(L);
-  if (given == 1 && !L.workspace.options.keepPalette) W.palette.ResetLogicalPalette();
+  if (given == 1 && !L.workspace.options.keepPalette) ResetPalette(L, false);
   const std::uint32_t pen = [&] {
     Node t = FirstActiveTurtle(L);
     return t == kNil ? raster::kBlack : TurtleDrawColor(TurtleAt(L, t)->penColorIndex, TurtleAt(L, t)->penRgb);

@@ -30,6 +30,9 @@ class TellLevelHooks final : public core::TurtleWorldHooks {
   core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
     return graphics::ImagePrimitive(L, given);
   }
+  // No turtle is a box before boxes exist.
+  bool IsTextBox(core::Interp& L, std::string_view name) override { return false; }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override { return false; }
 };
 
 }  // namespace

@@ -86,6 +86,8 @@ class FakeWorld : public core::TurtleWorldHooks {
     core::DropValues(L, given);
     return core::kNil;
   }
+  bool IsTextBox(core::Interp&, std::string_view) override { return false; }
+  bool MakeTextBox(core::Interp&, std::string_view) override { return false; }
 
   int level = 1;
   int current = 0;

@@ -18,6 +18,7 @@
 #include "core/errors/Errors.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
+#include "core/host/ClipboardService.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
 #include "core/io/TextIo.h"
@@ -31,8 +32,12 @@ namespace kestrawn::test {
 
 // A text host that writes no prompts and can ask the evaluator to stop
 // after a number of polls.
-class SessionHost : public TextHost {
+class SessionHost : public TextHost, public core::ClipboardService {
  public:
+  core::ClipboardService* Clipboard() override { return this; }
+  std::string ClipboardText() override { return {}; }
+  bool SetClipboardText(std::string_view) override { return false; }
+  std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
   std::optional<std::string> EditLine(std::string_view, bool, bool) override { return ReadLine(); }
   bool StopRequested() override {
     ++polls;
