@@ -290,7 +290,6 @@ void LoadScreenPrimitive(core::Interp& L, std::uint8_t given) {
   if (given == 2 && !ReadRectList(L, rectangle, r)) return;
   std::string osName;
   if (!ScreenFileName(L, name, kErrLoadScreen, osName)) return;
-  TurtleWorld& W = World(L);
   // Window requests that arrive while the file is read wait for the flush.
   BeginTurtleBatch(L);
   if (given == 1 && !L.workspace.options.keepPalette) ResetPalette(L, false);
