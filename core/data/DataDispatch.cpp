@@ -171,6 +171,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
 
 }  // namespace
 
+Node TurtleWorldHooks::ImagePrimitive(Interp& L, std::uint8_t given) { return NotAvailable(L, kCodeImage, given); }
+
 Node DataDispatch(Interp& L, std::uint16_t code, std::uint8_t given) {
   Node result = Carry(L, code, given);
   if (L.errors.code != 0 && L.errors.primitive == 0) {

@@ -93,8 +93,9 @@ class TurtleWorldHooks {
   // Redraws the boxes bound to the variable of `record` (its flag 0x80).
   virtual void RefreshBoxesOf(Interp& L, Node record) = 0;
   // The image primitive with `given` inputs on the value stack, all taken
-  // off; its output or nil.
-  virtual Node ImagePrimitive(Interp& L, std::uint8_t given) = 0;
+  // off; its output or nil. A world without images reports that image
+  // cannot be carried out.
+  virtual Node ImagePrimitive(Interp& L, std::uint8_t given);
   // The boxes print-to writes into: whether [name] names a turtle that is a
   // text box, and making the turtle of that name a text box (false when
   // there is no such turtle).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
@@ -158,12 +159,14 @@ void OpDestroy(Engine& E) {
     const int n = PictureLength(L, image.picture);
     for (int i = 0; i < n; ++i) {
       auto* node = core::At<core::ImageNode>(L, PictureImage(L, image.picture, i));
-      if (node->bitmap) bitmaps.push_back(node->bitmap);
-      if (node->mask) masks.push_back(node->mask);
-      if (node->bitmap) E.W.gdi.Delete(raster::BitmapHandle{node->bitmap});
-      if (node->mask) E.W.gdi.Delete(raster::MaskHandle{node->mask});
+      // The fields are unaligned: they are copied out before use.
+      const std::uint16_t bitmap = node->bitmap, mask = node->mask;
+      if (bitmap) bitmaps.push_back(bitmap);
+      if (mask) masks.push_back(mask);
+      if (bitmap) E.W.gdi.Delete(raster::BitmapHandle{bitmap});
+      if (mask) E.W.gdi.Delete(raster::MaskHandle{mask});
       node->bitmap = node->mask = 0;
-      for (std::uint16_t& f : node->fields) f = 0;
+      std::memset(node->fields, 0, sizeof node->fields);
     }
     E.stack.ForgetBitmaps(bitmaps, masks);
   }

@@ -1,6 +1,7 @@
 // Image nodes, pictures and the holder of bitmaps that no node owns yet.
 #include "graphics/images/Pictures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Interp.h"
@@ -59,6 +60,19 @@ raster::MaskHandle CopyMask(raster::GuardedGdi& gdi, raster::MaskHandle mask) {
   raster::MaskHandle made = gdi.GuardedCreateBitmap(source->Width(), source->Height());
   if (made) *gdi.Objects().Get(made) = *source;
   return made;
+}
+
+bool CopyToCompatible(raster::GuardedGdi& gdi, raster::BitmapHandle& bitmap, int width, int height) {
+  auto source = gdi.Objects().Get(bitmap);
+  if (!source) return false;
+  raster::BitmapHandle made = gdi.GuardedCreateCompatibleBitmap(width, height);
+  if (!made) return false;
+  auto target = gdi.Objects().Get(made);
+  for (int y = 0; y < std::min(height, source->Height()); ++y)
+    for (int x = 0; x < std::min(width, source->Width()); ++x) target->SetPixel(x, y, source->Pixel(x, y));
+  gdi.Objects().Delete(bitmap);
+  bitmap = made;
+  return true;
 }
 
 raster::BitmapHandle ColourOfMono(raster::GuardedGdi& gdi, const raster::MonoBitmap& mono) {

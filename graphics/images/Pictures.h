@@ -70,6 +70,11 @@ core::Node PictureImage(const core::Interp& L, core::Node picture, int n);
 raster::BitmapHandle CopyBitmap(raster::GuardedGdi& gdi, raster::BitmapHandle bitmap);
 raster::MaskHandle CopyMask(raster::GuardedGdi& gdi, raster::MaskHandle mask);
 
+// Replaces [bitmap] by a screen-compatible copy of [width] x [height]
+// holding its top-left part (black beyond it); false, with [bitmap] kept,
+// when the copy cannot be made.
+bool CopyToCompatible(raster::GuardedGdi& gdi, raster::BitmapHandle& bitmap, int width, int height);
+
 // A colour bitmap of a monochrome one: 0 bits black, 1 bits white.
 raster::BitmapHandle ColourOfMono(raster::GuardedGdi& gdi, const raster::MonoBitmap& mono);
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/heap/Stacks.h"
-#include "core/values/Lists.h"
 #include "core/values/Words.h"
 #include "tests/eval/LogoSession.h"
 
@@ -82,10 +81,6 @@ class FakeWorld : public core::TurtleWorldHooks {
   }
   bool NoActiveTurtle(core::Interp&) override { return current >= 3; }
   void RefreshBoxesOf(core::Interp&, core::Node) override { ++refreshes; }
-  core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
-    core::DropValues(L, given);
-    return core::kNil;
-  }
   bool IsTextBox(core::Interp&, std::string_view) override { return false; }
   bool MakeTextBox(core::Interp&, std::string_view) override { return false; }
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/Interp.h"
+#include "core/host/ClipboardService.h"
 #include "core/data/DataDispatch.h"
 #include "core/dict/Dictionary.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
-#include "core/host/ClipboardService.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
 #include "core/io/TextIo.h"
@@ -32,12 +32,8 @@ namespace kestrawn::test {
 
 // A text host that writes no prompts and can ask the evaluator to stop
 // after a number of polls.
-class SessionHost : public TextHost, public core::ClipboardService {
+class SessionHost : public TextHost {
  public:
-  core::ClipboardService* Clipboard() override { return this; }
-  std::string ClipboardText() override { return {}; }
-  bool SetClipboardText(std::string_view) override { return false; }
-  std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
   std::optional<std::string> EditLine(std::string_view, bool, bool) override { return ReadLine(); }
   bool StopRequested() override {
     ++polls;
@@ -49,13 +45,23 @@ class SessionHost : public TextHost, public core::ClipboardService {
     }
     return stopAfter > 0 && polls >= stopAfter;
   }
-  // Data of registered clipboard formats, by format name.
-  std::optional<std::string> ClipboardData(std::string_view format) override {
-    auto it = clipboard.find(std::string(format));
-    if (it == clipboard.end()) return std::nullopt;
-    return it->second;
-  }
-  std::map<std::string, std::string> clipboard;
+  // A clipboard that holds data of registered formats, by format name; the
+  // session has it only once a test sets [clipboardOn].
+  class DataClipboard final : public core::ClipboardService {
+   public:
+    std::string ClipboardText() override { return {}; }
+    bool SetClipboardText(std::string_view) override { return false; }
+    std::optional<std::string> ClipboardData(std::string_view format) override {
+      auto it = data.find(std::string(format));
+      if (it == data.end()) return std::nullopt;
+      return it->second;
+    }
+    std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
+    std::map<std::string, std::string> data;
+  };
+  core::ClipboardService* Clipboard() override { return clipboardOn ? &clipboard : nullptr; }
+  DataClipboard clipboard;
+  bool clipboardOn = false;
   long polls = 0;
   long stopAfter = 0;  // 0: never
   // The most frames on the stack at any poll.

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/Interp.h"
-#include "core/values/Lists.h"
 #include "core/heap/Stacks.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
@@ -103,10 +102,6 @@ class BoxWorld : public core::TurtleWorldHooks {
     return boxes.find("|" + std::string(name) + "|") != std::string::npos;
   }
   bool MakeTextBox(core::Interp& L, std::string_view name) override { return IsTextBox(L, name); }
-  core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
-    core::DropValues(L, given);
-    return core::kNil;
-  }
 
   // Names of the turtles that are boxes, each between bars: "|b|".
   std::string boxes;

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
+#include "platform/raster/StandardColors.h"
 #include "graphics/World.h"
 #include "graphics/images/ImagePrimitive.h"
 #include "graphics/images/ImageState.h"
@@ -192,6 +194,16 @@ TEST_F(ImageEngine, DestroyEmptiesEveryOperandThatSharesTheBitmaps) {
   // A made image destroyed is simply released.
   ASSERT_EQ(s.Run("(image [3 3] \"new \"destroy)"), 0);
   EXPECT_EQ(s.Unheld(), held);
+}
+
+TEST_F(ImageEngine, LocalNamesMatchWholeWordsBesideTheEnglishKeywords) {
+  ASSERT_TRUE(core::SetPrimitiveLanguage(s.L, 1));
+  ASSERT_EQ(s.Run("make \"p (imagem [2 2] \"new 4 \"lcolor [0 0] \"fil)"), 0);
+  EXPECT_EQ(s.PixelOf(s.ImageOf("p", 0), 1, 1), raster::StandardColor(4));
+  ASSERT_EQ(s.Run("(imagem :p \"destroy)"), 0);
+  EXPECT_FALSE(s.ImageOf("p", 0).bitmap);
+  EXPECT_EQ(s.Run("(imagem :p \"des)"), 0x0002);
+  ASSERT_TRUE(core::SetPrimitiveLanguage(s.L, 0));
 }
 
 TEST_F(ImageEngine, FullOperandStackAndResumesLeaveNothingBehind) {

@@ -180,7 +180,9 @@ class ImageSession : public TurtleSession {
   // The value of the variable [name].
   core::Node Value(std::string_view name) {
     core::Node record = core::FindWordByName(L, name);
-    return record == core::kNil ? core::kNil : core::At<core::WordRecord>(L, record)->value;
+    if (record == core::kNil) return core::kNil;
+    const core::Node value = core::At<core::WordRecord>(L, record)->value;
+    return value;
   }
 
   // Image n (0-based) of the picture in variable [name].

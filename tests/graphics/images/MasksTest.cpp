@@ -195,5 +195,40 @@ TEST_F(Masks, ButtonFacesGrowAroundTheImageUpTo255) {
   s.gdi.Delete(image);
 }
 
+TEST_F(Masks, IconsAndComposedImagesComeFromAnImageAndItsMaskInOneStream) {
+  std::vector<std::uint8_t> bytes = testing::Bmp24(2, 1, [](int x, int) { return x == 0 ? kRed : raster::kBlack; });
+  const std::vector<std::uint8_t> mask = testing::Bmp1(2, 1, [](int x, int) { return x == 1; });
+  bytes.insert(bytes.end(), mask.begin(), mask.end());
+  const long before = s.Unheld();
+  MemoryStream in{std::vector<std::uint8_t>(bytes)};
+  raster::BitmapHandle over = BmpOverColour(W.guarded, W.palette, in, kBlue, {});
+  ASSERT_TRUE(over);
+  EXPECT_EQ(s.gdi.Get(over)->Pixel(0, 0), kRed);
+  EXPECT_EQ(s.gdi.Get(over)->Pixel(1, 0), kBlue);
+  s.gdi.Delete(over);
+  MemoryStream again{std::vector<std::uint8_t>(bytes)};
+  raster::IconHandle icon = BmpToIcon(W.guarded, W.palette, again, {});
+  ASSERT_TRUE(icon);
+  EXPECT_TRUE(s.gdi.Get(icon)->andPlane.Bit(1, 0));
+  EXPECT_FALSE(s.gdi.Get(icon)->andPlane.Bit(0, 0));
+  s.gdi.Delete(icon);
+  // Without the mask nothing is made, and nothing is left.
+  MemoryStream half{testing::Bmp24(2, 1, [](int, int) { return kRed; })};
+  EXPECT_FALSE(BmpToIcon(W.guarded, W.palette, half, {}));
+  EXPECT_EQ(s.Unheld(), before);
+}
+
+TEST_F(Masks, ACompatibleCopyKeepsTheTopLeftPart) {
+  raster::BitmapHandle b = W.guarded.GuardedCreateCompatibleBitmap(3, 3);
+  s.gdi.Get(b)->Fill(kRed);
+  const raster::BitmapHandle old = b;
+  ASSERT_TRUE(CopyToCompatible(W.guarded, b, 5, 2));
+  EXPECT_FALSE(s.gdi.Get(old));
+  EXPECT_EQ(s.gdi.Get(b)->Dimensions(), (raster::Size{5, 2}));
+  EXPECT_EQ(s.gdi.Get(b)->Pixel(2, 1), kRed);
+  EXPECT_EQ(s.gdi.Get(b)->Pixel(3, 1), raster::kBlack);
+  s.gdi.Delete(b);
+}
+
 }  // namespace
 }  // namespace kestrawn::graphics

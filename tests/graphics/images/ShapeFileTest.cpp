@@ -41,7 +41,8 @@ TEST_F(ShapeFiles, TheDefaultTurtleWearsTheProgramsOwnShape) {
   ASSERT_NE(turtle, core::kNil);
   core::Node shape = TurtleAt(s.L, turtle)->shape;
   ASSERT_EQ(PictureLength(s.L, shape), 36);
-  EXPECT_EQ(core::At<core::TurtleNode>(s.L, s.L.turtleTemplate)->shape, shape);
+  const core::Node templateShape = core::At<core::TurtleNode>(s.L, s.L.turtleTemplate)->shape;
+  EXPECT_EQ(templateShape, shape);
   for (int i = 0; i < 36; ++i) {
     ImageView v = ReadImage(s.L, PictureImage(s.L, shape, i));
     EXPECT_EQ(v.width, 25);
@@ -119,6 +120,10 @@ TEST_F(ShapeFiles, ThreeHundredRecordsGiveTwoHundredFiftyPhases) {
   PhaseArray phases(s.gdi);
   ASSERT_TRUE(LoadShapeFileToPhases(s.L, "many", phases, false));
   EXPECT_EQ(phases.Count(), 250);
+  // Ranges joined past 250 images are refused.
+  EXPECT_EQ(s.Run("make \"p loadimage \"many [[1 200] [1 51]]"), 0x0202);
+  ASSERT_EQ(s.Run("make \"p loadimage \"many [[1 200] [1 50]]"), 0);
+  EXPECT_EQ(PictureLength(s.L, s.Value("p")), 250);
 }
 
 TEST_F(ShapeFiles, PhaseRangesPickPhases) {
@@ -255,6 +260,29 @@ TEST_F(ShapeFiles, PhasesAsCursorPlanes) {
   EXPECT_EQ(xorPlane->Bit(3, 31), false);
 }
 
+TEST_F(ShapeFiles, APictureVariableLendsItsPhasesWithoutGivingThemAway) {
+  s.WriteFile("two.lgw", ShapeFileBytes({Phase(2, 3, kRed, true, 1, 1), Phase(4, 1, kBlue, false)}));
+  ASSERT_EQ(s.Run("make \"p loadimage \"two []"), 0);
+  {
+    PhaseArray phases(s.gdi);
+    ASSERT_TRUE(PhasesFromVariable(s.L, "p", phases, false));
+    ASSERT_EQ(phases.Count(), 2);
+    EXPECT_EQ(phases.entries[0].bitmap, s.ImageOf("p", 0).bitmap);
+    EXPECT_EQ(phases.entries[1].width, 4);
+  }
+  // The array did not delete the picture's bitmaps.
+  EXPECT_TRUE(s.gdi.Get(s.ImageOf("p", 0).bitmap));
+  ShapePreview preview;
+  ASSERT_TRUE(PeekShapeVariable(s.L, "p", preview));
+  EXPECT_EQ(preview.count, 2);
+  EXPECT_EQ(preview.first.height, 3);
+  PhaseArray none(s.gdi);
+  EXPECT_FALSE(PhasesFromVariable(s.L, "nothing", none, false));
+  ASSERT_EQ(s.Run("make \"n 5"), 0);
+  EXPECT_FALSE(PeekShapeVariable(s.L, "n", preview));
+  s.Run("ern \"n");
+}
+
 class SaveImage : public ShapeFiles, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SaveImage, WhatIsSavedReadsBackTheSame) {
@@ -333,20 +361,21 @@ TEST_F(ShapeFiles, TheClipboardIsReadThroughATemporaryFileThatIsGoneAfterwards) 
   const std::string keyword = core::FetchText(s.L, 530);
   ASSERT_FALSE(keyword.empty());
   const int before = ShapeTempFiles();
+  s.host.clipboardOn = true;
   auto bytes = [](const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); };
-  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(2, 2, kRed, true), Phase(3, 3, kBlue, false)}));
+  s.host.clipboard.data["lgw"] = bytes(ShapeFileBytes({Phase(2, 2, kRed, true), Phase(3, 3, kBlue, false)}));
   ASSERT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0);
   EXPECT_EQ(PictureLength(s.L, s.Value("p")), 2);
   EXPECT_EQ(ShapeTempFiles(), before);
   // "*" reads the clipboard again, not the copy that is gone.
-  s.host.clipboard["lgw"] = bytes(ShapeFileBytes({Phase(5, 1, kBlue, false)}));
+  s.host.clipboard.data["lgw"] = bytes(ShapeFileBytes({Phase(5, 1, kBlue, false)}));
   ASSERT_EQ(s.Run("make \"p loadimage \"* []"), 0);
   ASSERT_EQ(PictureLength(s.L, s.Value("p")), 1);
   EXPECT_EQ(s.ImageOf("p", 0).width, 5);
   // Broken data and no data: the file error, and still no file left.
-  s.host.clipboard["lgw"] = "xyz";
+  s.host.clipboard.data["lgw"] = "xyz";
   EXPECT_EQ(s.Run("make \"p loadimage \"* []"), 0x041A);
-  s.host.clipboard.clear();
+  s.host.clipboard.data.clear();
   EXPECT_EQ(s.Run("make \"p loadimage \"" + keyword + " []"), 0x041A);
   EXPECT_EQ(ShapeTempFiles(), before);
 }
