@@ -189,6 +189,23 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->UpdateMainCaption();
   };
   InstallTurtleDialogs(L, main);
+  world->setTextRows = [mainWindow](core::Interp&, int rows) { mainWindow->SetTextWindowRows(rows); };
+  world->textRows = [mainWindow](core::Interp&) {
+    TLogoTextWindow& text = mainWindow->TextWindow();
+    return text.TextRowsForHeight(text.WindowRect().Height());
+  };
+  // mousestate reads the mouse now: the buttons and keys held and the
+  // canvas pixel under the pointer.
+  world->mouseNow = [window](core::Interp&, int& buttons, int& keys, int& x, int& y) {
+    if (window == nullptr || !window->IsCreated()) return false;
+    buttons = (platform::IsKeyDown(1) ? 1 : 0) | (platform::IsKeyDown(2) ? 2 : 0) | (platform::IsKeyDown(4) ? 4 : 0);
+    keys = (platform::IsKeyDown(platform::vk::Control) ? 1 : 0) | (platform::IsKeyDown(platform::vk::Shift) ? 2 : 0);
+    const platform::Point p = window->ScreenToClient(platform::GetCursorPos());
+    const raster::Point s = window->ScrollOrigin();
+    x = p.x + s.x;
+    y = p.y + s.y;
+    return true;
+  };
   if (window != nullptr) {
     window->AttachWorld(L);
     if (main.IsCreated()) main.ApplyScreenLayout();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/Interp.h"
 #include "graphics/canvas/Canvas.h"
@@ -71,6 +72,20 @@ struct TurtleWorld {
   // (the split layout, the caption, the default cursor and icon).
   std::function<void(core::Interp&)> beforeGraphicsReset;
   std::function<void(core::Interp&)> afterGraphicsReset;
+  // The main window's own background (setbackground's third mode): a
+  // colour, or none. The windowed environment paints it through
+  // setMainBackground; a program without a main window only keeps it.
+  std::optional<raster::ColorRef> mainBackground;
+  std::function<void(core::Interp&, std::optional<raster::ColorRef>)> setMainBackground;
+  // The mouse now, as the graphics window sees it: buttons, keys and the
+  // canvas pixel under the cursor. Unset without a window: there is no
+  // mouse, and mousestate answers no buttons at the last mouse position.
+  std::function<bool(core::Interp&, int& buttons, int& keys, int& x, int& y)> mouseNow;
+  // The command window's rows: setts sets how many the split layout shows,
+  // getts answers how many fit its height. Unset without a command window:
+  // setts then changes nothing and getts answers the text device's rows.
+  std::function<void(core::Interp&, int rows)> setTextRows;
+  std::function<int(core::Interp&)> textRows;
   // The turtle list's state, the tell levels and their roots.
   TurtleSetState turtles{L};
   // The world bounds, the pending geometry change and the line sink.

@@ -195,9 +195,12 @@ ColorRef BackgroundRgb(std::uint32_t value) {
 
 }  // namespace
 
-void Canvas::SetBackground(std::uint32_t value) {
+void Canvas::SetBackground(std::uint32_t value, bool clear) {
   backgroundValue_ = value;
-  SetBackgroundColor(BackgroundRgb(value), true);
+  SetBackgroundColor(BackgroundRgb(value), clear);
+  if (clear) return;
+  canvasDc_->SetBkColor(background_);
+  if (window_) window_->Dc().SetBkColor(background_);
 }
 
 void Canvas::PaletteWasReset() {

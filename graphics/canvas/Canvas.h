@@ -117,8 +117,9 @@ class Canvas {
   // it and the canvas is cleared.
   void SetBackgroundColor(ColorRef color, bool apply);
   // The Logo-level background (a standard colour in palette-index form or an
-  // RGB value); a new background clears the canvas.
-  void SetBackground(std::uint32_t value);
+  // RGB value); a new background clears the canvas unless [clear] is false,
+  // when the drawing stays and later clears, erasing pens and grabs use it.
+  void SetBackground(std::uint32_t value, bool clear = true);
   std::uint32_t GetBackground() const { return backgroundValue_; }
   // After the program palette was reset, the palette references that the
   // pen and the background hold may name other colours: the pen colour is

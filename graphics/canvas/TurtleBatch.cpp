@@ -70,10 +70,27 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
   Canvas& canvas = W.canvas;
   // Making a recoloured bitmap may collect (a guarded creation), so the
   // turtle and its cache image are roots and records are fetched anew.
-  Node t = L.turtleList;
+  Node t = kNil;
   Node cacheImage = kNil;
   core::Rooted rooted(L, t, cacheImage);
-  for (; t != kNil; t = TurtleAt(L, t)->next) {
+  // The turtles under the entry come from the index, in drawing order; a
+  // collection on the way moves the nodes, and the rest are looked up again
+  // after the last one stamped.
+  std::vector<std::pair<std::uint32_t, Node>> candidates;
+  W.batch.index.Candidates(L, entry, candidates);
+  std::uint64_t collections = L.heap.collections;
+  std::uint32_t stamped = 0;
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    if (L.heap.collections != collections) {
+      W.batch.index.Candidates(L, entry, candidates);
+      collections = L.heap.collections;
+      k = static_cast<std::size_t>(std::upper_bound(candidates.begin(), candidates.end(), stamped,
+                                                    [](std::uint32_t r, const auto& c) { return r < c.first; }) -
+                                   candidates.begin());
+      if (k >= candidates.size()) break;
+    }
+    stamped = candidates[k].first;
+    t = candidates[k].second;
     const TurtleRecord* rec = TurtleAt(L, t);
     if (rec->phase == 0 || !rec->visible || !RectsMeet(entry, BoundsOf(rec))) continue;
     const int phases = PhaseCount(L, rec->shape);

@@ -18,6 +18,7 @@
 #include "core/heap/NodeLayout.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/DirtyRects.h"
+#include "graphics/canvas/TurtleIndex.h"
 
 namespace kestrawn::core {
 struct Interp;
@@ -82,6 +83,8 @@ struct TurtleBatch {
   bool open = false;
   DirtyRectList dirty;
   DeferredActions deferred;
+  // Which turtles lie under which part of the canvas, for the flush.
+  TurtleIndex index;
 };
 
 // Opens a batch with an empty list of dirty rectangles. Actions deferred

@@ -16,7 +16,13 @@
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
+#include "graphics/turtles/CreationPrimitives.h"
 #include "graphics/turtles/MotionPrimitives.h"
+#include "graphics/turtles/PenPrimitives.h"
+#include "graphics/turtles/PolygonPrimitives.h"
+#include "graphics/turtles/RelationPrimitives.h"
+#include "graphics/turtles/ScreenPrimitives.h"
+#include "graphics/turtles/TextPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleInput.h"
 #include "graphics/turtles/TurtleRecord.h"
@@ -138,6 +144,162 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeImageP:
       return TruthWord(L, IsPicture(L, PopValue(L)));
 
+    // Creation, shapes and phases.
+    case kCodeMaketurtle:
+      MakeTurtle(L, given);
+      return kNil;
+    case kCodeWho:
+      return ActiveNames(L);
+    case kCodeAllturtles:
+      return AllTurtleNames(L);
+    case kCodeSetshape:
+      SetShape(L, PopValue(L));
+      return kNil;
+    case kCodeGetshape:
+      return GetShape(L);
+    case kCodeShownP:
+      return ShownOfCurrent(L);
+    case kCodeSetphase: {
+      const std::int32_t n = PopIntegerInRange(L, -32767, 32767);
+      if (L.errors.code == 0) SetPhase(L, n);
+      return kNil;
+    }
+    case kCodePhase:
+      return PhaseOfCurrent(L);
+    case kCodeSetphasemode: {
+      const bool fixed = TestTruth(L, PopValue(L));
+      if (L.errors.code == 0) SetPhaseMode(L, fixed);
+      return kNil;
+    }
+    case kCodeSetshapecolor:
+      SetShapeColor(L, PopValue(L));
+      return kNil;
+    case kCodeShapecolor:
+      return ShapeColorOfCurrent(L);
+    case kCodeTurtlestate:
+      return TurtleState(L);
+    case kCodeDraw:
+      Draw(L);
+      return kNil;
+
+    // Pens, patterns, fills, windows and wrap.
+    case kCodeSetpencolor:
+      SetPenColor(L, PopValue(L));
+      return kNil;
+    case kCodePencolor:
+      return PenColorValue(L);
+    case kCodeSetfillcolor:
+      SetFillColor(L, PopValue(L));
+      return kNil;
+    case kCodeFillcolor:
+      return FillColorValue(L);
+    case kCodeSetpenwidth:
+      SetPenWidth(L);
+      return kNil;
+    case kCodePenwidth:
+      return PenWidthValue(L);
+    case kCodeSetpattern:
+      SetPenPattern(L);
+      return kNil;
+    case kCodePattern:
+      return PenPatternValue(L);
+    case kCodeSetfillpattern:
+      SetFillPattern(L);
+      return kNil;
+    case kCodeFillpattern:
+      return FillPatternValue(L);
+    case kCodeSetfillmode:
+      SetFillMode(L);
+      return kNil;
+    case kCodeFill:
+      FillAtTurtles(L);
+      return kNil;
+    case kCodeSetpenstate:
+      SetPenStateList(L, PopValue(L));
+      return kNil;
+    case kCodePenstate:
+      return PenStateList(L);
+    case kCodeWindow:
+      SetWindow(L, given);
+      return kNil;
+    case kCodeWrap:
+      SetWrap(L, given);
+      return kNil;
+    case kCodeGetwindow:
+      return WindowList(L);
+
+    // Polygons, dots, the background and turtle text.
+    case kCodePolygon:
+    case kCodePolygonline:
+      PolygonPrimitive(L, PopValue(L), code == kCodePolygonline);
+      return kNil;
+    case kCodeDot:
+      DotAtTurtles(L);
+      return kNil;
+    case kCodeDotcolor:
+      return DotColor(L);
+    case kCodeSetbackground:
+      SetBackgroundPrimitive(L, given);
+      return kNil;
+    case kCodeBackground:
+      return BackgroundValueOf(L);
+    case kCodeTtext:
+      TurtleText(L, given);
+      return kNil;
+    case kCodeSetttext: {
+      Node numbers = PopValue(L);
+      SetTurtleFont(L, PopValue(L), numbers);
+      return kNil;
+    }
+    case kCodeTextsize:
+      return TurtleTextSize(L, PopValue(L));
+
+    // Touch, mouse, order and stamps.
+    case kCodeTouched:
+      return TouchedTurtle(L);
+    case kCodeMouse:
+      return MousePosition(L);
+    case kCodeMousestate:
+      return MouseState(L);
+    case kCodeInsideP:
+    case kCodeOutsideP:
+      return TestInside(L, given, code == kCodeInsideP);
+    case kCodeOverlapP:
+      return OverlapTest(L, PopValue(L));
+    case kCodeOverlapped:
+      return OverlappedNames(L, given);
+    case kCodeShapepos:
+      return ShapePosition(L);
+    case kCodeReorder:
+      Reorder(L, PopValue(L));
+      return kNil;
+    case kCodeStamp:
+      StampTurtles(L);
+      return kNil;
+    case kCodePutimage:
+      PutImage(L, PopValue(L));
+      return kNil;
+
+    // Pictures of the screen, and printing.
+    case kCodeGetimage:
+      return GetImage(L, PopValue(L));
+    case kCodeSetimode: {
+      const std::int32_t mode = PopIntegerInRange(L, 0, 2);
+      if (L.errors.code == 0) World(L).canvas.grabMaskMode = static_cast<std::uint8_t>(mode);
+      return kNil;
+    }
+    case kCodeImagesize:
+      return ImageSize(L, PopValue(L));
+    case kCodeHotspot:
+      return HotSpotList(L, PopValue(L));
+    case kCodeSethotspot: {
+      Node spec = PopValue(L);
+      return SetHotSpots(L, PopValue(L), spec);
+    }
+    case kCodePrintgraphics:
+      PrintGraphics(L, given);
+      return kNil;
+
     // Showing, clearing and saving the whole world.
     case kCodeHideturtle:
       HideAll(L, false);
@@ -152,15 +314,30 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       World(L).canvas.ClearCanvas();
       return kNil;
     case kCodeSavescreen:
-      // The whole canvas; the form with a rectangle comes with the bitmap
-      // files of a part of the screen.
-      if (CheckInputCount(L, given, 1, 2)) {
-        DropValues(L, given);
-        return kNil;
-      }
-      if (given == 2) return NotAvailable(L, code, given);
-      SaveScreenFile(L, PopValue(L));
+      SaveScreenPrimitive(L, given);
       return kNil;
+    case kCodeLoadscreen:
+      LoadScreenPrimitive(L, given);
+      return kNil;
+    case kCodeLoadbitmap:
+      return LoadBitmapPicture(L, PopValue(L));
+    case kCodeSavebitmap: {
+      Node picture = PopValue(L);
+      SaveBitmapPicture(L, PopValue(L), picture);
+      return kNil;
+    }
+    case kCodeSetgs:
+      SetGraphicsSizePrimitive(L, PopValue(L));
+      return kNil;
+    case kCodeGetgs:
+      return GraphicsSizeList(L);
+    case kCodeSetts: {
+      const std::int32_t rows = PopIntegerInRange(L, 1, 255);
+      if (L.errors.code == 0 && World(L).setTextRows) World(L).setTextRows(L, rows);
+      return kNil;
+    }
+    case kCodeGetts:
+      return LongintWord(L, World(L).textRows ? World(L).textRows(L) : L.host.Text().TextRows());
 
     // Shape files.
     case kCodeLoadimage: {

@@ -227,6 +227,18 @@ void WrappedMove(core::Interp& L, core::Node& turtle, long double tx, long doubl
 
 }  // namespace
 
+raster::Point TurtlePixel(core::Interp& L, const TurtleRecord* t) {
+  auto held = [](long double v) { return static_cast<int>(std::clamp<long double>(v, -1e9L, 1e9L)); };
+  return raster::Point{held(PixelColumn(L, Get(t->x))), held(PixelRow(L, Get(t->y)))};
+}
+
+std::optional<raster::Region> TurtleWindowClip(core::Interp& L, const TurtleRecord* t) {
+  if (t->windowKind == kNoWindow) return std::nullopt;
+  const GraphGeometry& g = World(L).geometry;
+  const TurtleWindowRect& w = t->windowRect;
+  return raster::Region::FromRect(w.x1 + g.originX, g.originY - w.y1, w.x2 + g.originX + 1, g.originY - w.y2 + 1);
+}
+
 long double PixelColumn(core::Interp& L, long double x) {
   return World(L).geometry.originX + RoundHalfEven(x);
 }
@@ -394,6 +406,7 @@ void DrawTurtleImage(core::Interp& L, core::Node turtle) {
     r.bottom = std::min(r.bottom, g.originY - w.y2);
   }
   t->bounds = {clamp16(r.left), clamp16(r.top), clamp16(r.right), clamp16(r.bottom)};
+  World(L).batch.index.BoundsChanged(L, turtle);
   if (t->visible != 0) AddDirtyRect(L, r);
 }
 

@@ -19,6 +19,8 @@
 #include "core/values/Numbers.h"
 #include "platform/raster/Color.h"
 #include "platform/raster/Handle.h"
+#include "platform/raster/Point.h"
+#include "platform/raster/Region.h"
 
 namespace kestrawn::core {
 struct Interp;
@@ -112,6 +114,17 @@ void MarkGeometryChanged(core::Interp& L);
 // fixed-width integer here).
 long double PixelColumn(core::Interp& L, long double x);
 long double PixelRow(core::Interp& L, long double y);
+
+// The pixel of the turtle's position, each coordinate held within
+// -1e9..1e9 so that a turtle far off the canvas keeps its pixel far off it
+// and the arithmetic of callers cannot overflow.
+raster::Point TurtlePixel(core::Interp& L, const TurtleRecord* t);
+
+// The clip region of the turtle's window as a value of the caller's: the
+// window's pixel rectangle, nothing without a window. The turtle's own
+// region handle (built by motion) is neither made nor touched, so a region
+// has one owner whoever draws.
+std::optional<raster::Region> TurtleWindowClip(core::Interp& L, const TurtleRecord* t);
 
 // ---- Motion ----
 

@@ -48,6 +48,7 @@ Node PredecessorOf(core::Interp& L, Node turtle) {
 }
 
 void Unlink(core::Interp& L, Node turtle) {
+  World(L).batch.index.Invalidate();
   Node before = PredecessorOf(L, turtle);
   Node after = TurtleAt(L, turtle)->next;
   if (before == kNil) L.turtleList = after;
@@ -56,6 +57,7 @@ void Unlink(core::Interp& L, Node turtle) {
 }
 
 void Append(core::Interp& L, Node turtle) {
+  World(L).batch.index.Invalidate();
   TurtleAt(L, turtle)->next = kNil;
   Node last = LastTurtle(L);
   if (last == kNil) L.turtleList = turtle;
@@ -460,6 +462,7 @@ void MakeDefaultTurtle(core::Interp& L) {
   SetTurtleName(r, "0");
   r->tellMask = 1;
   L.turtleList = t;
+  World(L).batch.index.Invalidate();
   TurtleSetState& S = TurtleSetOf(L);
   S.tellLevel = 1;
   S.activeStamp = 1;
@@ -521,6 +524,54 @@ Node DefineTurtle(core::Interp& L, const TurtleDefinition& d) {
   DrawTurtleImage(L, turtle);
   FlushTurtleBatch(L);
   return turtle;
+}
+
+Node AppendNewTurtle(core::Interp& L, std::string_view name) {
+  TurtleSetState& S = TurtleSetOf(L);
+  // lookupPredecessor is a root of the set: it survives the allocation.
+  Node turtle = core::NewTurtle(L);
+  TurtleRecord* t = TurtleAt(L, turtle);
+  t->next = kNil;
+  t->nextActive = kNil;
+  SetTurtleName(t, name);
+  World(L).batch.index.Invalidate();
+  if (S.lookupPredecessor == kNil || L.turtleList == kNil) {
+    Append(L, turtle);
+  } else {
+    Node before = S.lookupPredecessor;
+    TurtleAt(L, turtle)->next = TurtleAt(L, before)->next;
+    TurtleAt(L, before)->next = turtle;
+  }
+  return turtle;
+}
+
+void MoveTurtleToTop(core::Interp& L, Node turtle) {
+  if (TurtleAt(L, turtle)->next == kNil) return;
+  Unlink(L, turtle);
+  Append(L, turtle);
+  InvalidateActiveList(L);
+}
+
+std::uint32_t PlaceOfTurtle(core::Interp& L, Node turtle, bool& last) {
+  std::uint32_t place = 1;
+  for (Node n = L.turtleList; n != kNil && n != turtle; n = TurtleAt(L, n)->next) ++place;
+  last = TurtleAt(L, turtle)->next == kNil;
+  return place;
+}
+
+void MoveTurtleToPlace(core::Interp& L, Node turtle, std::uint32_t place) {
+  TurtleSetOf(L).lookupPredecessor = kNil;
+  Unlink(L, turtle);
+  if (place <= 1 || L.turtleList == kNil) {
+    TurtleAt(L, turtle)->next = L.turtleList;
+    L.turtleList = turtle;
+  } else {
+    Node before = L.turtleList;
+    for (std::uint32_t i = 2; i < place && TurtleAt(L, before)->next != kNil; ++i) before = TurtleAt(L, before)->next;
+    TurtleAt(L, turtle)->next = TurtleAt(L, before)->next;
+    TurtleAt(L, before)->next = turtle;
+  }
+  InvalidateActiveList(L);
 }
 
 void InstallTurtle(core::Interp& L, Node turtle) {

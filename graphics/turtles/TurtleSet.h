@@ -163,6 +163,18 @@ struct TurtleDefinition {
 // file's error leave every turtle as it was. Answers the turtle, nil on
 // failure.
 core::Node DefineTurtle(core::Interp& L, const TurtleDefinition& definition);
+// A new turtle from the template, named [name] (cut to 16 characters),
+// appended after lookupPredecessor: the lookup that failed to find the name
+// and CheckTurtleLimit come first. Answers the turtle.
+core::Node AppendNewTurtle(core::Interp& L, std::string_view name);
+// Moves [turtle] to the end of the list, where it is drawn on top of the
+// others; nothing when it is the last already.
+void MoveTurtleToTop(core::Interp& L, core::Node turtle);
+// Moves [turtle] to the 1-based [place] of the list (the bottom of the
+// drawing order is place 1).
+void MoveTurtleToPlace(core::Interp& L, core::Node turtle, std::uint32_t place);
+// The 1-based place of [turtle] in the list, and whether it is the last.
+std::uint32_t PlaceOfTurtle(core::Interp& L, core::Node turtle, bool& last);
 // Puts a turtle made by the project reader into the set, replacing a turtle
 // of the same name (removed as EraseTurtle removes); error 30, with nothing
 // changed, when a new name would be the 4001st turtle.

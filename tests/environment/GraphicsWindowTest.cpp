@@ -154,3 +154,69 @@ TEST_F(GraphicsWindowTest, AWindowThatOutlivesItsWorldPaintsWhite) {
 
 }  // namespace
 }  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+// A fill, and a polygon drawn on the canvas only (the option "polygon"),
+// reach the window through the repaint the primitives ask for.
+TEST_F(GraphicsWindowTest, FillsAndCanvasPolygonsReachTheWindow) {
+  host->steps.push_back([&] { TypeText(*main, "ht setfc 4 fill\r"); });
+  host->steps.push_back([&] {
+    const Point o = Origin();
+    const ColorRef red = Shown(o.x, o.y);
+    EXPECT_NE(red, kWhite);
+    EXPECT_EQ(Shown(1, 1), red);
+    EXPECT_EQ(Shown(o.x + 100, o.y + 50), red);
+    TypeText(*main, "cs setlogo [polygon 1] setpc 1 setfc 2 polygon [4 [20 90]]\r");
+  });
+  host->steps.push_back([&] {
+    const Point o = Origin();
+    EXPECT_NE(Shown(o.x + 10, o.y - 10), kWhite) << "inside the square";
+    EXPECT_NE(Shown(o.x, o.y - 10), Shown(o.x + 10, o.y - 10)) << "its outline in the pen colour";
+    EXPECT_NE(Shown(o.x, o.y - 10), kWhite);
+    EXPECT_EQ(Shown(o.x - 5, o.y - 10), kWhite);
+    EXPECT_EQ(Shown(o.x + 25, o.y - 10), kWhite);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
+// setts sets the command window's rows in the split layout, and getts
+// answers the rows that fit its height (the split layout's frame may add a
+// part of a row).
+TEST_F(GraphicsWindowTest, SettAndGettsAreTheCommandWindowsRows) {
+  int five = 0;
+  host->steps.push_back([&] { TypeText(*main, "ss setts 5\r"); });
+  host->steps.push_back([&] {
+    ASSERT_TRUE(world->textRows);
+    five = world->textRows(*L);
+    EXPECT_NEAR(five, 5, 1);
+    TypeText(*main, "setts 12\r");
+  });
+  host->steps.push_back([&] {
+    EXPECT_NEAR(world->textRows(*L), 12, 1);
+    EXPECT_GT(world->textRows(*L), five);
+    TypeText(*main, "bye\r");
+  });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
+// mousestate reads the pointer over the graphics window now, in canvas
+// pixels, and the buttons held.
+TEST_F(GraphicsWindowTest, TheMouseNowIsThePointerOverTheWindow) {
+  ASSERT_TRUE(world->mouseNow);
+  const Point o = Origin();
+  SetCursorPos(graphics->ClientToScreen(Point{o.x + 10, o.y - 20}));
+  int buttons = -1, keys = -1, x = 0, y = 0;
+  ASSERT_TRUE(world->mouseNow(*L, buttons, keys, x, y));
+  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(keys, 0);
+  EXPECT_EQ(x, o.x + 10);
+  EXPECT_EQ(y, o.y - 20);
+}
+
+}  // namespace
+}  // namespace kestrawn::environment

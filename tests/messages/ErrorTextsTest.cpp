@@ -59,7 +59,7 @@ const std::vector<Raised> kRaised = {
     {17, {}}, {18, {}}, {20, {}}, {21, {}}, {22, {}}, {23, {}}, {24, {}}, {25, {}},
     {26, {1, 2, 3, 4, 5}}, {27, {}}, {28, {}}, {29, {8}}, {30, {}}, {31, {}}, {32, {}},
     {34, {}}, {35, {}}, {36, {}}, {37, {}}, {38, {}}, {39, {}}, {40, {}}, {42, {}},
-    {43, {1, 2, 3}}, {44, {}}, {46, {}}, {47, {}}, {48, {}},
+    {43, {1, 2, 3}}, {44, {}}, {46, {}}, {47, {}}, {48, {}}, {49, {}},
 };
 // Numbers that nothing raises: their groups are empty so that the later
 // groups keep their numbers.
@@ -85,7 +85,7 @@ TEST(ErrorTexts, CountCoversEveryErrorTextAndEndsAGroup) {
 // empty groups then no longer sit at the unused numbers.
 TEST(ErrorTexts, GroupsKeepTheirNumbers) {
   auto groups = ErrorGroups();
-  ASSERT_EQ(groups.size(), 48u);
+  ASSERT_EQ(groups.size(), 49u);
   std::set<int> empty;
   for (std::size_t i = 0; i < groups.size(); ++i)
     if (IsEmptyGroup(groups[i])) empty.insert(static_cast<int>(i + 1));

@@ -62,7 +62,6 @@ TEST(MotionPrimitives, WorldCommandsThroughTheDispatcher) {
       {{"rt 30 fd 10 cs show pos print heading"}, "[0 0]\n0\n"},
       {{"print image? emptyimage", "print image? 5", "print image? [a]"}, "true\nfalse\nfalse\n"},
       {{"st ht fd 5 clean show pos"}, "[0 5]\n"},
-      {{"(savescreen \"a [0 0 10 10])"}, "Error: Could not carry out savescreen\n"},
   });
 }
 
@@ -125,8 +124,8 @@ TEST(MotionPrimitives, ErrorsNameThePrimitive) {
   EXPECT_EQ(s.L.errors.primitive, 151);
   EXPECT_EQ(s.Run("tell [] print heading"), kErrNoActiveTurtle);
   EXPECT_EQ(s.L.errors.primitive, 156);
-  // A primitive that comes with a later unit says so, and takes its inputs.
-  EXPECT_EQ(s.Run("tell 0 setpc 4"), core::kErrNotAvailable);
+  // A refused input names its primitive, and the input is taken.
+  EXPECT_EQ(s.Run("tell 0 setpc 16"), 6);
   EXPECT_EQ(s.L.errors.primitive, 166);
   EXPECT_EQ(s.L.stacks.values, core::kNil);
 }
