@@ -42,4 +42,12 @@ void UnscheduleRegion(Interp& L, Node region);
 // Collects every young region, twice, and rebuilds the schedule.
 void BigClean(Interp& L);
 
+// Collects every young region at once, at a cost that grows with the live
+// data and the roots: each region's survivors go to a region of its own in
+// its place, so the order of the regions (and with it the rule on older and
+// newer regions) holds, and a region with no survivor leaves the chain. The
+// schedule is built again. False, with nothing done, when the memory for the
+// copies is missing.
+bool FullCollection(Interp& L);
+
 }  // namespace kestrawn::core

@@ -16,6 +16,9 @@ namespace {
 constexpr std::size_t kArenaBytes = std::size_t{1} << 32;
 constexpr std::uint32_t kSlots = static_cast<std::uint32_t>(kArenaBytes >> kSlotShift);
 
+// No tag is this large, and four of it make no node's address.
+constexpr std::uint8_t kPoison = 0xDB;
+
 bool EnvironmentFlag(const char* name) {
   const char* v = std::getenv(name);
   return v && *v && std::string_view(v) != "0";
@@ -30,6 +33,10 @@ HeapConfig HeapConfig::FromEnvironment() {
   c.check = true;
 #endif
   if (EnvironmentFlag("KESTRAWN_HEAP_CHECK")) c.check = true;
+#ifndef NDEBUG
+  c.verifyStacks = true;
+#endif
+  if (EnvironmentFlag("KESTRAWN_GC_VERIFY_STACKS")) c.verifyStacks = true;
   return c;
 }
 
@@ -40,7 +47,12 @@ Heap::Heap(const HeapConfig& config)
       schedulePeriod((9u * config.maxRegion) % 65536u),
       torture(config.torture),
       check(config.check),
-      limitBytes(config.limitBytes) {
+      verifyStacks(config.verifyStacks),
+      smallCollection(std::uint64_t{16} * config.maxRegion),
+      growthLimit(std::uint64_t{128} * config.maxRegion),
+      growthFloor(std::uint64_t{128} * config.maxRegion),
+      limitBytes(config.limitBytes),
+      poison_(config.torture || config.check) {
   void* p = mmap(nullptr, kArenaBytes, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
@@ -108,6 +120,7 @@ void Heap::ReleaseRegion(Node region) {
   RegionHeader* h = Region(region);
   std::uint32_t slot = h->handle;
   std::uint16_t capacity = h->capacity;
+  if (poison_) std::memset(base_ + region, kPoison, kRegionHeaderSize + capacity);
   if (capacity > spareSize) {
     if (spareSlot_) FreeSlot(spareSlot_, spareSize + kRegionHeaderSize);
     spareSlot_ = slot;
@@ -115,6 +128,12 @@ void Heap::ReleaseRegion(Node region) {
   } else {
     FreeSlot(slot, capacity + kRegionHeaderSize);
   }
+}
+
+bool Heap::HasRoomFor(std::uint32_t regions, std::uint64_t bytes) const {
+  std::uint64_t spare = spareSlot_ ? spareSize + kRegionHeaderSize : 0;
+  std::uint64_t slots = freeSlots_.size() + (slotCount_ - nextFreshSlot_) + (spareSlot_ ? 1 : 0);
+  return bytesInUse_ - spare + bytes <= limitBytes && slots >= regions;
 }
 
 bool Heap::ResizeRegion(Node region, std::uint16_t capacity) {
