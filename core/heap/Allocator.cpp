@@ -40,7 +40,7 @@ bool OpenHead(Interp& L, Node& chain) {
 }
 
 // Allocation earns this much credit per byte for scheduled collections.
-constexpr std::uint64_t kCreditPerByte = 4;
+constexpr std::uint64_t kCreditPerByte = 2;
 
 // What collecting a scheduled region would touch, in bytes: the region, the
 // regions newer than it (scanned whole), the permanent chain and the two
