@@ -412,8 +412,23 @@ CollectResult CollectRegion(Interp& L, Node& var, bool mergeAllowed, std::uint16
   return result;
 }
 
+namespace {
+bool CollectAll(Interp& L, bool merge);
+}  // namespace
+
 void BigClean(Interp& L) {
   Heap& h = L.heap;
+  // On a heap of many regions the passes below, which scan every newer
+  // region for each region, would cost the square of the heap: two full
+  // collections do the same work in a time that grows with the live data,
+  // the second merging small neighbours as the passes would.
+  constexpr int kRegionByRegionLimit = 32;
+  int regions = 0;
+  for (Node y = h.young; y != kNil && regions <= kRegionByRegionLimit; y = h.Region(y)->next) ++regions;
+  if (regions > kRegionByRegionLimit && CollectAll(L, false)) {
+    CollectAll(L, true);
+    return;
+  }
   for (int pass = 0; pass < 2; ++pass) {
     CollectRegion(L, h.young, false, h.mergeLimit);
     Node v = h.Region(h.young)->next;
@@ -435,7 +450,15 @@ void BigClean(Interp& L) {
   if (h.check) CheckHeap(L);
 }
 
-bool FullCollection(Interp& L) {
+namespace {
+
+std::uint16_t NextGeneration(std::uint16_t g) { return g == 0xFFFF ? g : static_cast<std::uint16_t>(g + 1); }
+
+// The full pass; with `merge`, runs of neighbouring regions older than the
+// head whose used bytes together stay below the merge limit share one target,
+// as the region-by-region clean would merge them. The sizes are exact when
+// the pass follows one without merging.
+bool CollectAll(Interp& L, bool merge) {
   Heap& h = L.heap;
   // Room for a target beside every young region, should everything survive.
   std::uint32_t regions = 0;
@@ -457,12 +480,35 @@ bool FullCollection(Interp& L) {
   for (Node y = h.young; y != kNil; y = h.Region(y)->next) targets[y >> kSlotShift] = Collection::kCollected;
   // The head always has a target: allocation goes on in it.
   const RegionHeader* old = h.Region(h.young);
-  Node head = h.CreateRegion(old->capacity, old->flags, old->number,
-                             old->generation == 0xFFFF ? old->generation : static_cast<std::uint16_t>(old->generation + 1),
-                             kNil, kNil);
+  Node head = h.CreateRegion(old->capacity, old->flags, old->number, NextGeneration(old->generation), kNil, kNil);
   if (head == kNil) FatalError(L, 9001);
   targets[h.young >> kSlotShift] = head;
   made.push_back(h.young);
+  if (merge) {
+    // Each run gets its target at once, sized for all of its bytes, with the
+    // header of its oldest region, which the newer ones merge into.
+    for (Node first = h.Region(h.young)->next; first != kNil;) {
+      std::uint32_t sum = h.Region(first)->used;
+      Node last = first;
+      while (h.Region(last)->next != kNil && sum + h.Region(h.Region(last)->next)->used < h.mergeLimit) {
+        last = h.Region(last)->next;
+        sum += h.Region(last)->used;
+      }
+      Node after = h.Region(last)->next;
+      if (sum > 0) {
+        const RegionHeader* o = h.Region(last);
+        Node t = h.CreateRegion(static_cast<std::uint16_t>(sum), o->flags, o->number, NextGeneration(o->generation),
+                                kNil, kNil);
+        if (t == kNil) FatalError(L, 9001);
+        for (Node y = first;; y = h.Region(y)->next) {
+          targets[y >> kSlotShift] = t;
+          if (y == last) break;
+        }
+        made.push_back(last);
+      }
+      first = after;
+    }
+  }
 
   Collection c(L, kNil, kNil, StackWalk::WholeMarked, head);
   c.CollectInto(&targets, &made);
@@ -490,7 +536,10 @@ bool FullCollection(Interp& L) {
   for (Node y = h.young; y != kNil;) {
     Node older = h.Region(y)->next;
     Node t = targets[y >> kSlotShift];
-    if (t != Collection::kCollected) chain.push_back(t);
+    if (t != Collection::kCollected && (chain.empty() || chain.back() != t)) {
+      if (t == head || h.Region(t)->used > 0) chain.push_back(t);
+      else h.ReleaseRegion(t);  // a merged run with no survivor
+    }
     for (Node img = h.Region(y)->imageChain; img != kNil;) {
       auto* image = h.At<ImageNode>(img);
       Node next = image->next;
@@ -530,5 +579,9 @@ bool FullCollection(Interp& L) {
   if (h.check) CheckHeap(L);
   return true;
 }
+
+}  // namespace
+
+bool FullCollection(Interp& L) { return CollectAll(L, false); }
 
 }  // namespace kestrawn::core

@@ -282,6 +282,31 @@ TEST_F(CollectorTest, FullCollectionKeepsTheLiveDataAndTheRegionOrder) {
   EXPECT_EQ(scheduled, YoungRegions() - 1);
 }
 
+TEST_F(CollectorTest, BigCleanOfManyRegionsLeavesNoNeighboursToMerge) {
+  // Sixty regions that each keep a little live data among their garbage: the
+  // clean collects them all and merges the small survivors.
+  Node kept = kNil;
+  Rooted r(L, kept);
+  L.heap.torture = false;  // the regions must fill with garbage
+  UnscheduleAll();
+  while (YoungRegions() < 60) {
+    BuildList(kept, 10);
+    Node garbage = kNil;
+    Rooted g(L, garbage);
+    BuildList(garbage, 100);
+  }
+  int lists = Length(kept);
+  BigClean(L);
+  EXPECT_EQ(VerifyHeap(L), std::nullopt);
+  EXPECT_EQ(Length(kept), lists);
+  // Twenty bytes a live element; no two neighbours below the merge limit.
+  EXPECT_LE(YoungRegions(), 2 + lists * 20 * 2 / L.heap.mergeLimit);
+  for (Node y = L.heap.Region(L.heap.young)->next; y != kNil; y = L.heap.Region(y)->next)
+    if (Node older = L.heap.Region(y)->next)
+      EXPECT_GE(L.heap.Region(y)->used + L.heap.Region(older)->used, L.heap.mergeLimit);
+  EXPECT_EQ(Val(L.heap.Region(L.heap.young)->deadline), kNeverDue);
+}
+
 TEST_F(CollectorTest, ADueRegionWaitsForItsPayAndKeepsItsGeneration) {
   // A heap of many regions makes every scheduled collection dear.
   Node kept = kNil;
