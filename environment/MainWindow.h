@@ -95,6 +95,7 @@ class TMainWindow : public platform::TOwnerWindow {
   bool CanClose() override;
 
   GraphicsView& Graphics() { return *graphics_; }
+  const raster::FontLibrary* Fonts() const { return parts_.fonts; }
   TLogoTextWindow& TextWindow() { return *text_; }
   LineEditor& Editor() { return editor_; }
 

@@ -3,14 +3,22 @@
 
 #include <cstdio>
 
+#include <cmath>
+
 #include "core/Interp.h"
+#include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
+#include "graphics/World.h"
+#include "graphics/turtles/TurtleEngine.h"
+#include "platform/raster/DeviceContext.h"
+#include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/Profile.h"
 #include "platform/system/SystemMetrics.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 #include "resources/Cp1252.h"
 
 namespace kestrawn::environment {
@@ -101,10 +109,6 @@ void WindowHost::ShowErrorDialog(std::string_view title, std::string_view messag
   ShowMessageBox(&main_, {text, std::string(title), MessageBoxKind::Stop, MessageBoxButtons::Ok});
 }
 
-void WindowHost::ShowCommandWindow() { main_.EnsureTextVisible(); }
-
-void WindowHost::ClearTypeAhead() { main_.Editor().ClearTypeAhead(); }
-
 bool WindowHost::AskYesNo(std::string_view text, std::string_view caption) {
   return ShowMessageBox(&main_, {std::string(text), std::string(caption), MessageBoxKind::Question,
                                  MessageBoxButtons::YesNo}) == IDYES;
@@ -161,7 +165,9 @@ void WindowHost::ClearKeys() {
   pendingWord_.reset();
 }
 
-std::optional<core::Host::MouseEvent> WindowHost::TakeMouseEvent() {
+void WindowHost::ClearTypeAhead() { main_.Editor().ClearTypeAhead(); }
+
+std::optional<core::MouseEvent> WindowHost::TakeMouseEvent() {
   return mouse_.take ? mouse_.take() : std::nullopt;
 }
 
@@ -185,7 +191,7 @@ bool WindowHost::WaitForKeyOrMouse() {
 
 std::string WindowHost::ClipboardText() { return GetClipboardText().value_or(""); }
 
-void WindowHost::SetClipboardText(std::string_view text) { platform::SetClipboardText(text); }
+bool WindowHost::SetClipboardText(std::string_view text) { return platform::SetClipboardText(text); }
 
 std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
   auto bytes = GetClipboardData(RegisterClipboardFormat(format));
@@ -193,7 +199,30 @@ std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// ---- the main window's place ----
+std::optional<std::vector<core::ClipboardFormat>> WindowHost::ClipboardFormats() {
+  if (!ClipboardAvailable()) return std::nullopt;
+  std::vector<core::ClipboardFormat> formats;
+  for (platform::ClipboardFormat f : EnumClipboardFormats())
+    formats.push_back({f, GetClipboardFormatName(f).value_or(std::string())});
+  return formats;
+}
+
+// ---- the main window ----
+
+void WindowHost::ShowLayout(core::ScreenLayout layout) {
+  switch (layout) {
+    case core::ScreenLayout::Text: main_.ShowTextScreen(); break;
+    case core::ScreenLayout::Graphic: main_.ShowGraphicScreen(); break;
+    case core::ScreenLayout::Split: main_.ShowSplitScreen(); break;
+  }
+}
+
+void WindowHost::ShowCommandWindow() { main_.EnsureTextVisible(); }
+
+// No button bar exists yet: there is nothing to show or hide.
+void WindowHost::ShowButtonBar(bool) {}
+
+std::int32_t WindowHost::ButtonBarHeight() { return main_.ButtonBarHeight(); }
 
 void WindowHost::MaximizeMainWindow() { main_.MaximizeMainWindow(); }
 
@@ -201,7 +230,7 @@ void WindowHost::PlaceMainWindow(const WindowGeometry& geometry, std::uint8_t sh
   main_.SetMainWindowPlacement(geometry, showCommand);
 }
 
-core::Host::WindowGeometry WindowHost::MainWindowGeometry() {
+core::WindowGeometry WindowHost::MainWindowGeometry() {
   std::uint8_t show = 0;
   return main_.MainWindowPlacement(show);
 }
@@ -212,6 +241,38 @@ std::uint8_t WindowHost::MainWindowShowCommand() {
   return show;
 }
 
+std::optional<core::ScreenPoint> WindowHost::GraphicsToScreen(bool corner, double x, double y) {
+  GraphicsView& view = main_.Graphics();
+  graphics::TurtleWorld* world = L_ != nullptr ? graphics::FindWorld(*L_) : nullptr;
+  if (!view.IsCreated() || world == nullptr) return std::nullopt;
+  // The canvas point, then the window's client point under it (the view
+  // scrolled by its origin), then the screen point of that.
+  long double column = 0, row = 0;
+  if (!corner) {
+    column = graphics::PixelColumn(*L_, x);
+    row = graphics::PixelRow(*L_, y);
+  }
+  raster::Point scroll = world->canvas.Window() != nullptr ? world->canvas.Window()->ScrollOrigin() : raster::Point{};
+  const auto cx = static_cast<long long>(std::floor(column)) - scroll.x;
+  const auto cy = static_cast<long long>(std::floor(row)) - scroll.y;
+  if (cx < INT32_MIN / 2 || cx > INT32_MAX / 2 || cy < INT32_MIN / 2 || cy > INT32_MAX / 2) return std::nullopt;
+  Point screen = view.ClientToScreen({static_cast<int>(cx), static_cast<int>(cy)});
+  return core::ScreenPoint{screen.x, screen.y};
+}
+
+void WindowHost::SetMousePosition(std::int32_t x, std::int32_t y) { SetCursorPos({x, y}); }
+
+// ---- metrics ----
+
 std::int32_t WindowHost::SystemMetric(std::uint16_t index) { return GetSystemMetrics(index); }
+
+core::CharSize WindowHost::FixedFontCharSize() {
+  const raster::FontLibrary* fonts = main_.Fonts();
+  if (fonts == nullptr) return {};
+  raster::DeviceContext dc;
+  dc.SelectFont(fonts->Stock(raster::StockFont::SystemFixed));
+  raster::Size cell = dc.GetTextExtent("X");
+  return {cell.cx, cell.cy};
+}
 
 }  // namespace kestrawn::environment

@@ -1,11 +1,13 @@
 // The interpreter's host in the windowed environment: the text device is the
 // command window, the line editor reads the lines, and the boxes, the run
-// state, the stop request and the placement are the main window's.
+// state, the stop request, the layouts and the placement are the main
+// window's.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Host.h"
 
@@ -13,7 +15,15 @@ namespace kestrawn::environment {
 
 class TMainWindow;
 
-class WindowHost : public core::Host {
+// The windowed program has every service but the input box, the chooser
+// palette, task windows and printing, which it does not carry yet.
+class WindowHost : public core::Host,
+                   public core::TextDevice,
+                   public core::InputDevice,
+                   public core::BoxService,
+                   public core::WindowService,
+                   public core::ClipboardService,
+                   public core::MetricsService {
  public:
   explicit WindowHost(TMainWindow& main);
 
@@ -25,7 +35,7 @@ class WindowHost : public core::Host {
 
   // The graphics window's mouse events, once the turtle world offers them.
   struct MouseSource {
-    std::function<std::optional<MouseEvent>()> take;
+    std::function<std::optional<core::MouseEvent>()> take;
     std::function<bool()> pending;
     std::function<void()> clear;
   };
@@ -34,48 +44,75 @@ class WindowHost : public core::Host {
   // The modal wait of the wait primitive.
   void Wait(int milliseconds);
 
-  void WriteText(std::string_view text) override;
-  std::optional<std::string> ReadLine() override;
-  std::optional<std::string> EditLine(std::string_view prompt, bool command, bool log) override;
-  std::uint8_t TextAttribute() override;
-  void SetTextAttribute(std::uint8_t attribute) override;
+  // ---- core::Host ----
+  core::TextDevice& Text() override { return *this; }
   void Close(int exitCode) override;
   void Beep() override;
   void SetRunState(core::RunState state) override;
   void ResetBusyCursor() override;
   bool StopRequested() override;
-  void ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) override;
-  void ShowCommandWindow() override;
-  void ClearTypeAhead() override;
-  bool AskYesNo(std::string_view text, std::string_view caption) override;
   void ShowFatalBox(std::string_view text, std::string_view caption) override;
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
+  core::InputDevice* Input() override { return this; }
+  core::BoxService* Boxes() override { return this; }
+  core::InputBoxService* InputBoxes() override { return nullptr; }
+  core::WindowService* Windows() override { return this; }
+  core::ClipboardService* Clipboard() override { return this; }
+  core::MetricsService* Metrics() override { return this; }
+  core::ChooserService* Choosers() override { return nullptr; }
+  core::TaskWindowService* TaskWindows() override { return nullptr; }
+  core::PrintService* Printer() override { return nullptr; }
 
-  // The key queue as the interpreter's key primitives see it: mouse actions
-  // in the command window belong to the line editor and are passed over.
-  bool KeyPressed() override;
-  std::optional<std::uint16_t> ReadKey() override;
-  void ClearKeys() override;
-  std::optional<MouseEvent> TakeMouseEvent() override;
-  bool MouseEventPending() override;
-  void ClearMouseEvents() override;
-  bool WaitForKeyOrMouse() override;
-
+  // ---- the command window's text device ----
+  void WriteText(std::string_view text) override;
+  std::optional<std::string> ReadLine() override;
+  std::optional<std::string> EditLine(std::string_view prompt, bool command, bool log) override;
+  std::uint8_t TextAttribute() override;
+  void SetTextAttribute(std::uint8_t attribute) override;
   void ClearText() override;
   std::uint16_t TextColumns() override;
   std::uint16_t TextRows() override;
   void SetCursor(std::uint16_t column, std::uint16_t row) override;
   std::uint16_t CursorColumn() override;
   std::uint16_t CursorRow() override;
-  std::string ClipboardText() override;
-  void SetClipboardText(std::string_view text) override;
-  std::optional<std::string> ClipboardData(std::string_view format) override;
 
+  // ---- keys and the mouse ----
+  // The key queue as the interpreter's key primitives see it: mouse actions
+  // in the command window belong to the line editor and are passed over.
+  bool KeyPressed() override;
+  std::optional<std::uint16_t> ReadKey() override;
+  void ClearKeys() override;
+  void ClearTypeAhead() override;
+  std::optional<core::MouseEvent> TakeMouseEvent() override;
+  bool MouseEventPending() override;
+  void ClearMouseEvents() override;
+  bool WaitForKeyOrMouse() override;
+
+  // ---- boxes ----
+  void ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) override;
+  bool AskYesNo(std::string_view text, std::string_view caption) override;
+
+  // ---- the main window ----
+  void ShowLayout(core::ScreenLayout layout) override;
+  void ShowCommandWindow() override;
+  void ShowButtonBar(bool show) override;
+  std::int32_t ButtonBarHeight() override;
   void MaximizeMainWindow() override;
-  void PlaceMainWindow(const WindowGeometry& geometry, std::uint8_t showCommand) override;
-  WindowGeometry MainWindowGeometry() override;
+  void PlaceMainWindow(const core::WindowGeometry& geometry, std::uint8_t showCommand) override;
+  core::WindowGeometry MainWindowGeometry() override;
   std::uint8_t MainWindowShowCommand() override;
+  std::optional<core::ScreenPoint> GraphicsToScreen(bool corner, double x, double y) override;
+  void SetMousePosition(std::int32_t x, std::int32_t y) override;
+
+  // ---- the clipboard ----
+  std::string ClipboardText() override;
+  bool SetClipboardText(std::string_view text) override;
+  std::optional<std::string> ClipboardData(std::string_view format) override;
+  std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override;
+
+  // ---- metrics ----
   std::int32_t SystemMetric(std::uint16_t index) override;
+  core::CharSize FixedFontCharSize() override;
 
  private:
   // Passes over the mouse entries at the front of the queue.

@@ -37,6 +37,12 @@ class WorldLink final : public core::TurtleWorldHooks {
   void RefreshBoxesOf(core::Interp& L, core::Node record) override {
     if (world.tellHooks) world.tellHooks->RefreshBoxesOf(L, record);
   }
+  bool IsTextBox(core::Interp& L, std::string_view name) override {
+    return world.tellHooks ? world.tellHooks->IsTextBox(L, name) : false;
+  }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override {
+    return world.tellHooks ? world.tellHooks->MakeTextBox(L, name) : false;
+  }
 
   TurtleWorld& world;
 };

@@ -1,15 +1,94 @@
 // The console program's host.
 #include "app/console/ConsoleHost.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+
+#include "core/Interp.h"
+#include "core/errors/Errors.h"
+#include "core/eval/Evaluator.h"
 #include "platform/system/Profile.h"
 #include "resources/Cp1252.h"
 
 namespace kestrawn::app {
 
-ConsoleHost::ConsoleHost(std::FILE* in, std::FILE* out)
-    : in_(in), out_(out), interactive_(isatty(fileno(in)) != 0) {}
+namespace {
+
+constexpr char kEndOfFileChar = 26;
+
+// The interrupt handler's state: set while a line runs, and set when a
+// Ctrl+C asked the running line to stop and the evaluator has not seen it.
+volatile std::sig_atomic_t running = 0;
+volatile std::sig_atomic_t stopAsked = 0;
+
+void OnInterrupt(int) {
+  if (running != 0 && stopAsked == 0) {
+    stopAsked = 1;
+    return;
+  }
+  // Nothing runs, or the running line does not look: the terminal's own
+  // interrupt ends the process.
+  std::signal(SIGINT, SIG_DFL);
+  std::raise(SIGINT);
+}
+
+}  // namespace
+
+ConsoleHost::ConsoleHost(int in, std::FILE* out) : in_(in), out_(out), interactive_(isatty(in) != 0) {}
+
+void ConsoleHost::CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  // Reads and writes go on after the handler; only the wait for input
+  // (poll) returns early, to see a stop.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void ConsoleHost::SetRunState(core::RunState state) {
+  running = state == core::RunState::Running ? 1 : 0;
+  // A stop asked for a line that ended by itself meanwhile is forgotten.
+  if (running == 0) stopAsked = 0;
+}
+
+bool ConsoleHost::StopRequested() {
+  if (stopAsked == 0) return false;
+  stopAsked = 0;
+  return true;
+}
+
+void ConsoleHost::StopWait() {
+  stopAsked = 0;
+  if (L_ != nullptr && L_->errors.code == 0) core::SetError(*L_, core::kErrStopped);
+}
+
+ConsoleHost::Fill ConsoleHost::FillBuffer(bool wait) {
+  if (position_ < buffer_.size()) return Fill::Byte;
+  if (ended_) return Fill::End;
+  for (;;) {
+    pollfd p{in_, POLLIN, 0};
+    int ready = poll(&p, 1, wait ? -1 : 0);
+    if (ready < 0) {
+      if (errno != EINTR) break;
+      if (stopAsked != 0) return Fill::Interrupted;
+      continue;
+    }
+    if (ready == 0) return Fill::Empty;
+    char chunk[4096];
+    ssize_t n = read(in_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer_.assign(chunk, chunk + n);
+    position_ = 0;
+    return Fill::Byte;
+  }
+  ended_ = true;
+  return Fill::End;
+}
 
 void ConsoleHost::WriteText(std::string_view text) {
   std::string plain;
@@ -23,9 +102,20 @@ void ConsoleHost::WriteText(std::string_view text) {
 
 std::optional<std::string> ConsoleHost::ReadLine() {
   std::string line;
-  int c;
-  while ((c = std::fgetc(in_)) != EOF && c != '\n') line += static_cast<char>(c);
-  if (c == EOF && line.empty()) return std::nullopt;
+  bool any = false;
+  for (;;) {
+    Fill f = FillBuffer(true);
+    if (f == Fill::Interrupted) {
+      StopWait();
+      return std::nullopt;
+    }
+    if (f != Fill::Byte) break;
+    any = true;
+    char c = buffer_[position_++];
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!any) return std::nullopt;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return resources::Utf8ToCp1252(line);
 }
@@ -35,6 +125,38 @@ std::optional<std::string> ConsoleHost::EditLine(std::string_view prompt, bool, 
   // session's output holds just what the program printed.
   if (interactive_) WriteText(prompt);
   return ReadLine();
+}
+
+bool ConsoleHost::KeyPressed() { return FillBuffer(false) == Fill::Byte; }
+
+std::optional<std::uint16_t> ConsoleHost::ReadKey() {
+  switch (FillBuffer(true)) {
+    case Fill::Byte:
+      return static_cast<std::uint8_t>(buffer_[position_++]);
+    case Fill::Interrupted:
+      StopWait();
+      return std::nullopt;
+    case Fill::End:
+    case Fill::Empty:
+      break;
+  }
+  if (endMarkGiven_) return std::nullopt;
+  endMarkGiven_ = true;
+  return static_cast<std::uint16_t>(kEndOfFileChar);
+}
+
+bool ConsoleHost::WaitForKeyOrMouse() {
+  switch (FillBuffer(true)) {
+    case Fill::Byte:
+      return true;
+    case Fill::Interrupted:
+      StopWait();
+      return true;
+    case Fill::End:
+    case Fill::Empty:
+      break;
+  }
+  return false;
 }
 
 void ConsoleHost::ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) {

@@ -1,6 +1,8 @@
 // kestrawn-console: the interpreter over standard input and output, with a
 // canvas but no window.
 #include <QGuiApplication>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,8 +24,10 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
-  app::ConsoleHost host(stdin, stdout);
+  app::ConsoleHost host(STDIN_FILENO, stdout);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
+  host.Attach(L);
+  app::ConsoleHost::CatchInterrupts();
   raster::GdiObjects gdi;
   core::StartupHooks hooks;
   graphics::TurtleWorldConfig config;

@@ -38,22 +38,32 @@ Node SystemMetrics(Interp& L, Node v) {
   }
   NumberRecord r;
   if (ParseNumber(L, v, r) && r.IsInteger()) {
-    std::int32_t metric = L.host.SystemMetric(static_cast<std::uint16_t>(r.IntegerValue()));
+    MetricsService* metrics = L.host.Metrics();
+    std::int32_t metric = metrics ? metrics->SystemMetric(static_cast<std::uint16_t>(r.IntegerValue())) : 0;
     return LongintWord(L, static_cast<std::uint16_t>(metric));
   }
   std::string name = UpCaseText(WordText(L, v));
-  if (name == "CXFONT") return LongintWord(L, L.host.FixedFontCharSize().width);
-  if (name == "CYFONT") return LongintWord(L, L.host.FixedFontCharSize().height);
-  if (name == "CYSPEEDBAR") return LongintWord(L, L.host.ButtonBarHeight());
+  // Without a screen a character is one cell of the text device, and there
+  // is no bar.
+  CharSize cell;
+  if (MetricsService* metrics = L.host.Metrics()) cell = metrics->FixedFontCharSize();
+  if (name == "CXFONT") return LongintWord(L, cell.width);
+  if (name == "CYFONT") return LongintWord(L, cell.height);
+  if (name == "CYSPEEDBAR") {
+    WindowService* windows = L.host.Windows();
+    return LongintWord(L, windows ? windows->ButtonBarHeight() : 0);
+  }
   SetError(L, kErrBadSystemMetric, v);
   return kNil;
 }
 
 Node Clipboard(Interp& L) {
-  auto formats = L.host.ClipboardFormats();
+  ClipboardService* clipboard = L.host.Clipboard();
+  std::optional<std::vector<ClipboardFormat>> formats;
+  if (clipboard) formats = clipboard->ClipboardFormats();
   if (!formats) return L.emptyList;
   ListBuilder b(L);
-  for (const Host::ClipboardFormat& f : *formats) {
+  for (const ClipboardFormat& f : *formats) {
     if (f.name.empty()) b.Add(LongintWord(L, static_cast<std::int32_t>(f.number)));
     else b.Add(MakeTextWord(L, f.name.substr(0, kClipboardNameMax)));
   }

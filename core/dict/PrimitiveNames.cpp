@@ -153,7 +153,8 @@ void AddPrimitiveName(Interp& L, const PrimitiveRow& row, std::string_view name,
 
 bool LoadEnglishNames(Interp& L) {
   if (NamesConflict(L, kEnglish) || ExtensionsConflict(L, kEnglish)) {
-    if (!L.host.AskYesNo(FetchText(L, kEnglishConflictText), MessageText(L, kConflictCaption))) return false;
+    BoxService* boxes = L.host.Boxes();
+    if (!boxes || !boxes->AskYesNo(FetchText(L, kEnglishConflictText), MessageText(L, kConflictCaption))) return false;
   }
   L.dict.toplevelWord = kNil;
   PriorCodes prior;
@@ -171,7 +172,8 @@ bool LoadEnglishNames(Interp& L) {
 
 bool LoadLocalNames(Interp& L) {
   if (NamesConflict(L, kLocal) || ExtensionsConflict(L, kLocal)) {
-    if (!L.host.AskYesNo(MessageText(L, kLocalConflictText), MessageText(L, kConflictCaption))) return false;
+    BoxService* boxes = L.host.Boxes();
+    if (!boxes || !boxes->AskYesNo(MessageText(L, kLocalConflictText), MessageText(L, kConflictCaption))) return false;
   }
   ParseNames(L, kLocal, nullptr);
   RegisterExtensionNames(L, kLocal);

@@ -220,7 +220,10 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
   ErrorText text;
   if (Number(e.code) != kErrUserError) text = ErrorMessageText(L, e.code);
 
-  if (e.reportMode != ReportMode::Default || e.inDialog) {
+  // A host without boxes writes a report that asks for its dialog on the
+  // text device like any other.
+  BoxService* boxes = L.host.Boxes();
+  if ((e.reportMode != ReportMode::Default || e.inDialog) && (boxes || e.reportMode == ReportMode::Nothing)) {
     std::string title = Expanded(L, ErrorTitleText(L, kind));
     while (!title.empty() && (title.back() == ' ' || title.back() == ':')) title.pop_back();
     std::string detail = (stop || text.detail.empty()) ? std::string() : Expanded(L, text.detail);
@@ -231,10 +234,10 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
       message = title;
       title.clear();
     }
-    if (e.reportMode != ReportMode::Nothing) L.host.ShowErrorDialog(title, message, detail);
+    if (e.reportMode != ReportMode::Nothing) boxes->ShowErrorDialog(title, message, detail);
   } else {
-    std::uint8_t attribute = L.host.TextAttribute();
-    L.host.SetTextAttribute(static_cast<std::uint8_t>((attribute & 0xF0) | ErrorColour(attribute)));
+    std::uint8_t attribute = L.host.Text().TextAttribute();
+    L.host.Text().SetTextAttribute(static_cast<std::uint8_t>((attribute & 0xF0) | ErrorColour(attribute)));
     // The message goes to the command window, not to a print-to file.
     ConsoleTarget* file = L.out.printToFile;
     std::uint8_t sinkMode = L.out.mode;
@@ -247,13 +250,13 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
     FlushOutput(L);
     L.out.printToFile = file;
     L.out.mode = sinkMode;
-    L.host.SetTextAttribute(attribute);
+    L.host.Text().SetTextAttribute(attribute);
   }
   e.primitive = 0;
-  L.host.ShowCommandWindow();
+  if (WindowService* windows = L.host.Windows()) windows->ShowCommandWindow();
   if (L.loadOpen) L.loadAtEnd = true;
   e.reportMode = ReportMode::Default;
-  L.host.ClearTypeAhead();
+  if (InputDevice* input = L.host.Input()) input->ClearTypeAhead();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/heap/NodeLayout.h"
@@ -90,6 +91,11 @@ class TurtleWorldHooks {
   virtual bool NoActiveTurtle(Interp& L) = 0;
   // Redraws the boxes bound to the variable of `record` (its flag 0x80).
   virtual void RefreshBoxesOf(Interp& L, Node record) = 0;
+  // The boxes print-to writes into: whether [name] names a turtle that is a
+  // text box, and making the turtle of that name a text box (false when
+  // there is no such turtle).
+  virtual bool IsTextBox(Interp& L, std::string_view name) = 0;
+  virtual bool MakeTextBox(Interp& L, std::string_view name) = 0;
 };
 
 // The evaluator's state that outlives one run; `Interp::eval`.

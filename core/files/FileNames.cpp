@@ -141,7 +141,9 @@ bool ResolveLoadFileName(Interp& L, std::string& name, std::string_view director
   }
   name = temp.Name();
   if (!clipboardFormat.empty()) {
-    std::optional<std::string> data = L.host.ClipboardData(clipboardFormat);
+    ClipboardService* board = L.host.Clipboard();
+    std::optional<std::string> data;
+    if (board) data = board->ClipboardData(clipboardFormat);
     if (!data || !temp.Write(*data) || !temp.Rewind()) SetError(L, kErrFileFailed, MakeTextWord(L, keyword));
   }
   return true;

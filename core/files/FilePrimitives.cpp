@@ -335,20 +335,21 @@ Node SetButtons(Interp& L, std::uint8_t given) {
     SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
+  ChooserService* choosers = L.host.Choosers();
   if (given == 0) {
-    L.host.SetChooserButtons(L, 0, L.emptyList);
+    if (choosers) choosers->SetChooserButtons(L, 0, L.emptyList);
     return kNil;
   }
   Node description = PopValue(L);
   Rooted roots(L, description);
   if (given == 1) {
     if (CheckList(L, description)) return kNil;
-    L.host.SetChooserButtons(L, 0, description);
+    if (choosers) choosers->SetChooserButtons(L, 0, description);
     return kNil;
   }
   std::int32_t index = PopIntegerInRange(L, 1, 30);
   if (L.errors.code != 0) return kNil;
-  L.host.SetChooserButtons(L, static_cast<std::uint8_t>(index), description);
+  if (choosers) choosers->SetChooserButtons(L, static_cast<std::uint8_t>(index), description);
   return kNil;
 }
 
@@ -360,14 +361,16 @@ Node Buttons(Interp& L, std::uint8_t given) {
   }
   std::int32_t index = given == 1 ? PopIntegerInRange(L, 1, 30) : 0;
   if (L.errors.code != 0) return kNil;
-  Node buttons = L.host.ChooserButtons(L, static_cast<std::uint8_t>(index));
+  ChooserService* choosers = L.host.Choosers();
+  Node buttons = choosers ? choosers->ChooserButtons(L, static_cast<std::uint8_t>(index)) : kNil;
   if (L.errors.code != 0) return kNil;
   return buttons == kNil ? L.emptyList : buttons;
 }
 
 Node SetButtonsSize(Interp& L, Node v) {
+  ChooserService* choosers = L.host.Choosers();
   if (IsEmptyList(L, v)) {
-    L.host.RebuildChooserPalette();
+    if (choosers) choosers->RebuildChooserPalette();
     return kNil;
   }
   Node e[6] = {};
@@ -379,13 +382,14 @@ Node SetButtonsSize(Interp& L, Node v) {
     if (!CaptionText(L, e[4], g.caption)) return kNil;
     g.captionGiven = true;
   }
-  L.host.SetChooserPaletteGeometry(g);
+  if (choosers) choosers->SetChooserPaletteGeometry(g);
   return kNil;
 }
 
 Node ButtonsSize(Interp& L) {
-  Host::WindowGeometry g = L.host.ChooserPaletteGeometry();
-  return GeometryList(L, g, 0, 0, L.host.ChooserPaletteShown());
+  ChooserService* choosers = L.host.Choosers();
+  if (!choosers) return GeometryList(L, WindowGeometry{}, 0, 0, false);
+  return GeometryList(L, choosers->ChooserPaletteGeometry(), 0, 0, choosers->ChooserPaletteShown());
 }
 
 // ---- Task windows ----
@@ -419,18 +423,19 @@ Node LoadProblem(Interp& L, std::uint8_t given) {
     if (L.errors.code != 0) return kNil;
     request.placed = true;
   }
-  L.host.OpenTaskWindow(request);
+  if (TaskWindowService* tasks = L.host.TaskWindows()) tasks->OpenTaskWindow(request);
   return kNil;
 }
 
 Node CloseProblem(Interp& L, Node v) {
+  TaskWindowService* tasks = L.host.TaskWindows();
   if (IsEmptyList(L, v)) {
-    L.host.CloseTaskWindow({});
+    if (tasks) tasks->CloseTaskWindow({});
     return kNil;
   }
   std::string name;
   if (!CompletedName(L, v, L.files.problemPath, ".txt", name)) return kNil;
-  L.host.CloseTaskWindow(name);
+  if (tasks) tasks->CloseTaskWindow(name);
   return kNil;
 }
 
@@ -461,8 +466,9 @@ Node RunProgram(Interp& L, std::uint8_t given) {
 }
 
 Node SetLogoSize(Interp& L, Node v) {
+  WindowService* windows = L.host.Windows();
   if (IsEmptyList(L, v)) {
-    L.host.MaximizeMainWindow();
+    if (windows) windows->MaximizeMainWindow();
     return kNil;
   }
   Node e[6] = {};
@@ -479,22 +485,24 @@ Node SetLogoSize(Interp& L, Node v) {
   if (mode == 5) {
     // The whole screen without frame, caption and menu: the window is made
     // larger than the screen by exactly those.
-    Host& h = L.host;
-    std::int32_t frameX = h.SystemMetric(32), frameY = h.SystemMetric(33);
-    std::int32_t y = -(frameY + h.SystemMetric(4) + h.SystemMetric(15));
+    MetricsService* metrics = L.host.Metrics();
+    auto metric = [&](std::uint16_t index) { return metrics ? metrics->SystemMetric(index) : 0; };
+    std::int32_t frameX = metric(32), frameY = metric(33);
+    std::int32_t y = -(frameY + metric(4) + metric(15));
     g.x = static_cast<std::int16_t>(-frameX);
-    g.width = static_cast<std::int16_t>(h.SystemMetric(0) + 2 * frameX);
+    g.width = static_cast<std::int16_t>(metric(0) + 2 * frameX);
     g.y = static_cast<std::int16_t>(y);
-    g.height = static_cast<std::int16_t>(h.SystemMetric(1) + frameY - y);
+    g.height = static_cast<std::int16_t>(metric(1) + frameY - y);
     mode = 0;
   }
-  L.host.PlaceMainWindow(g, kShowModes[static_cast<std::size_t>(mode)]);
+  if (windows) windows->PlaceMainWindow(g, kShowModes[static_cast<std::size_t>(mode)]);
   return kNil;
 }
 
 Node LogoSize(Interp& L) {
-  Host::WindowGeometry g = L.host.MainWindowGeometry();
-  std::uint8_t show = L.host.MainWindowShowCommand();
+  WindowService* windows = L.host.Windows();
+  WindowGeometry g = windows ? windows->MainWindowGeometry() : WindowGeometry{};
+  std::uint8_t show = windows ? windows->MainWindowShowCommand() : 0;
   std::int32_t mode = 0;
   for (std::size_t i = 0; i < kShowModes.size(); ++i)
     if (kShowModes[i] == show) mode = static_cast<std::int32_t>(i);
@@ -507,9 +515,11 @@ Node WindowsPos(Interp& L, Node v) {
   bool corner = IsEmptyList(L, v);
   NumberRecord x, y;
   if (!corner && GetNumberPair(L, v, x, y)) return kNil;
-  std::optional<Host::ScreenPoint> p =
-      L.host.GraphicsToScreen(corner, corner ? 0.0 : static_cast<double>(x.AsReal()),
-                              corner ? 0.0 : static_cast<double>(y.AsReal()));
+  WindowService* windows = L.host.Windows();
+  std::optional<ScreenPoint> p;
+  if (windows)
+    p = windows->GraphicsToScreen(corner, corner ? 0.0 : static_cast<double>(x.AsReal()),
+                                  corner ? 0.0 : static_cast<double>(y.AsReal()));
   if (!p) {
     SetError(L, kErrNotAvailable, v);
     return kNil;
@@ -523,7 +533,7 @@ Node SetMousePos(Interp& L, Node v) {
   std::int32_t sx = NumberToLongint(L, x, v);
   std::int32_t sy = NumberToLongint(L, y, v);
   if (L.errors.code != 0) return kNil;
-  L.host.SetMousePosition(sx, sy);
+  if (WindowService* windows = L.host.Windows()) windows->SetMousePosition(sx, sy);
   return kNil;
 }
 
@@ -565,7 +575,7 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeShowbuttons:
     case kCodeHidebuttons:
       DropValues(L, given);
-      L.host.ShowChooserPalette(code == kCodeShowbuttons);
+      if (ChooserService* choosers = L.host.Choosers()) choosers->ShowChooserPalette(code == kCodeShowbuttons);
       return kNil;
     case kCodeButtonssize: DropValues(L, given); return ButtonsSize(L);
     case kCodeLogosize: DropValues(L, given); return LogoSize(L);
@@ -591,7 +601,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeCloseproblem: return CloseProblem(L, v);
     case kCodeSetlogosize: return SetLogoSize(L, v);
     case kCodeChooser: {
-      Node answer = L.host.ChooserPrimitive(L, v);
+      ChooserService* choosers = L.host.Choosers();
+      Node answer = choosers ? choosers->ChooserPrimitive(L, v) : kNil;
       if (answer == kNil && L.errors.code == 0) SetError(L, kErrNotAvailable, v);
       return answer;
     }

@@ -113,17 +113,17 @@ void SetCursorPrimitive(Interp& L) {
     return;
   }
   if (CheckTwoElementList(L, v)) return;
-  std::int32_t column = IntegerInRange(L, ListFirst(L, v), 1, L.host.TextColumns());
-  std::int32_t row = IntegerInRange(L, ListFirst(L, ListRest(L, v)), 1, L.host.TextRows());
+  std::int32_t column = IntegerInRange(L, ListFirst(L, v), 1, L.host.Text().TextColumns());
+  std::int32_t row = IntegerInRange(L, ListFirst(L, ListRest(L, v)), 1, L.host.Text().TextRows());
   if (L.errors.code != 0) return;
   FlushOutput(L);
-  L.host.SetCursor(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row));
+  L.host.Text().SetCursor(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row));
   L.out.column = static_cast<std::uint16_t>(column - 1);
 }
 
 Node CursorPrimitive(Interp& L) {
   FlushOutput(L);
-  return MakeNumberPair(L, NumberRecord::Integer(L.host.CursorColumn()), NumberRecord::Integer(L.host.CursorRow()));
+  return MakeNumberPair(L, NumberRecord::Integer(L.host.Text().CursorColumn()), NumberRecord::Integer(L.host.Text().CursorRow()));
 }
 
 void SetPromptPrimitive(Interp& L) {
@@ -144,7 +144,7 @@ void SetTextColourPrimitive(Interp& L) {
   // Attribute 0 would be black on black: it stands for black on white.
   if (attribute == 0) attribute = 0xF0;
   FlushOutput(L);
-  L.host.SetTextAttribute(static_cast<std::uint8_t>(attribute));
+  L.host.Text().SetTextAttribute(static_cast<std::uint8_t>(attribute));
 }
 
 void SetFormatPrimitive(Interp& L) {
@@ -155,7 +155,7 @@ void SetFormatPrimitive(Interp& L) {
 
 void ClearTextPrimitive(Interp& L) {
   FlushOutput(L);
-  L.host.ClearText();
+  L.host.Text().ClearText();
   L.out.column = 0;
 }
 
@@ -168,7 +168,7 @@ void PrintTextPrimitive(Interp& L) {
     how = yes ? 1 : 2;
   }
   FlushOutput(L);
-  L.host.PrintCommandWindow(how);
+  if (PrintService* printer = L.host.Printer()) printer->PrintCommandWindow(how);
 }
 
 Node InputBoxPrimitive(Interp& L, std::uint8_t given, bool withEdit) {
@@ -192,11 +192,12 @@ Node InputBoxPrimitive(Interp& L, std::uint8_t given, bool withEdit) {
   DropValues(L, given);
   if (!ok) return kNil;
   FlushOutput(L);
+  InputBoxService* boxes = L.host.InputBoxes();
   if (!withEdit) {
-    L.host.MessageBox(request);
+    if (boxes) boxes->MessageBox(request);
     return kNil;
   }
-  std::optional<std::string> typed = L.host.InputBox(request);
+  std::optional<std::string> typed = boxes ? boxes->InputBox(request) : std::nullopt;
   return ParseTextToList(L, typed ? *typed : request.initialText);
 }
 

@@ -9,7 +9,7 @@ void FlushOutput(Interp& L) {
   OutputSink& o = L.out;
   if (o.pending.empty()) return;
   if (o.printToFile) o.printToFile->Write(o.pending);
-  else L.host.WriteText(o.pending);
+  else L.host.Text().WriteText(o.pending);
   o.pending.clear();
 }
 

@@ -147,7 +147,7 @@ void LineScrolledAway(Interp& L) {
 
 void PrintToBox(Interp& L, std::uint8_t count, PrintKind kind) {
   TextIoState& t = L.io.text;
-  if (!L.host.IsTextBox(t.printToName)) {
+  if (!L.eval.turtleWorld || !L.eval.turtleWorld->IsTextBox(L, t.printToName)) {
     t.printTo = PrintTo::Console;
     PrintToConsole(L, count, kind);
     return;
@@ -224,7 +224,7 @@ void PrintToPrimitive(Interp& L) {
   std::string text = WordText(L, name);
   if (text.front() == ':') {
     std::string variable = text.substr(1);
-    if (!L.host.MakeTextBox(variable)) {
+    if (!L.eval.turtleWorld || !L.eval.turtleWorld->MakeTextBox(L, variable)) {
       SetError(L, kErrNoSuchTurtle, name);
       return;
     }
@@ -233,6 +233,10 @@ void PrintToPrimitive(Interp& L) {
     return;
   }
   if (IsClipboardKeyword(L, text)) {
+    if (!L.host.Clipboard()) {
+      SetError(L, kErrCannotCreateFile, name);
+      return;
+    }
     t.printToFile = std::make_unique<ClipboardTarget>(L.host);
     t.printTo = PrintTo::File;
     return;

@@ -234,7 +234,7 @@ void PrintValue(Interp& L, Node v) {
   }
   if (TagOf(L, v) != Tag::List) {
     FlushOutput(L);
-    L.host.WriteText("<" + std::to_string(static_cast<int>(TagOf(L, v))) + ">");
+    L.host.Text().WriteText("<" + std::to_string(static_cast<int>(TagOf(L, v))) + ">");
     FatalError(L, 103);
   }
   std::uint8_t layout = At<ListNode>(L, v)->layout;

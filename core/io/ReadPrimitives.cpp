@@ -156,14 +156,30 @@ Node NextSourceLine(Interp& L) {
 Node OneCharWord(Interp& L, char c) { return MakeTextWord(L, std::string_view(&c, 1)); }
 
 // A key of the command window's queue; nullopt when none can come, which is
-// the console's end of input.
+// the console's end of input, or when an error (a stop) ended the wait.
 std::optional<std::uint16_t> TakeKey(Interp& L) {
-  std::optional<std::uint16_t> key = L.host.ReadKey();
-  if (!key) {
+  InputDevice* input = L.host.Input();
+  std::optional<std::uint16_t> key = input ? input->ReadKey() : std::nullopt;
+  if (!key && L.errors.code == 0) {
     L.io.reader.consoleEnded = true;
     SetError(L, kErrStopped);
   }
   return key;
+}
+
+bool KeyWaiting(Interp& L) {
+  InputDevice* input = L.host.Input();
+  return input && input->KeyPressed();
+}
+
+std::optional<Host::MouseEvent> TakeMouseEvent(Interp& L) {
+  InputDevice* input = L.host.Input();
+  return input ? input->TakeMouseEvent() : std::nullopt;
+}
+
+bool WaitForKeyOrMouse(Interp& L) {
+  InputDevice* input = L.host.Input();
+  return input && input->WaitForKeyOrMouse();
 }
 
 // The readkey answer of a key entry: its character code, or the negative of
@@ -228,9 +244,9 @@ Node AwaitRelease(Interp& L, const Host::MouseEvent& press, Node value) {
   Rooted roots(L, value);
   for (;;) {
     if (L.errors.code != 0) return kNil;
-    std::optional<Host::MouseEvent> e = L.host.TakeMouseEvent();
+    std::optional<Host::MouseEvent> e = TakeMouseEvent(L);
     if (!e) {
-      if (!L.host.WaitForKeyOrMouse()) return kNil;
+      if (!WaitForKeyOrMouse(L)) return kNil;
       continue;
     }
     if (e->kind != 2) continue;
@@ -288,19 +304,24 @@ Node ReadCharPrimitive(Interp& L) {
   return OneCharWord(L, c);
 }
 
-Node KeyPPrimitive(Interp& L) { return TruthWord(L, L.host.KeyPressed() || L.host.MouseEventPending()); }
+Node KeyPPrimitive(Interp& L) {
+  InputDevice* input = L.host.Input();
+  return TruthWord(L, input && (input->KeyPressed() || input->MouseEventPending()));
+}
 
 Node ReadKeyPrimitive(Interp& L, std::uint8_t given) {
   std::int32_t mode = given > 0 ? PopIntegerInRange(L, 0, 2) : 2;
   if (L.errors.code != 0) return kNil;
   if (mode == 0) {
-    L.host.ClearKeys();
-    L.host.ClearMouseEvents();
+    if (InputDevice* input = L.host.Input()) {
+      input->ClearKeys();
+      input->ClearMouseEvents();
+    }
     return kNil;
   }
   for (;;) {
     if (L.errors.code != 0) return kNil;
-    if (std::optional<Host::MouseEvent> e = L.host.TakeMouseEvent()) {
+    if (std::optional<Host::MouseEvent> e = TakeMouseEvent(L)) {
       L.io.text.lastMouseX = e->x;
       L.io.text.lastMouseY = e->y;
       if (e->kind == 0) {
@@ -313,14 +334,14 @@ Node ReadKeyPrimitive(Interp& L, std::uint8_t given) {
       }
       return LongintWord(L, -static_cast<std::int32_t>(e->kind));
     }
-    if (L.host.KeyPressed()) {
+    if (KeyWaiting(L)) {
       std::optional<std::int32_t> code = KeyCode(L);
       // With mode 1 the last of the keys queued counts.
-      while (code && mode == 1 && L.host.KeyPressed()) code = KeyCode(L);
+      while (code && mode == 1 && KeyWaiting(L)) code = KeyCode(L);
       if (!code) return kNil;
       return LongintWord(L, *code);
     }
-    if (!L.host.WaitForKeyOrMouse()) {
+    if (!WaitForKeyOrMouse(L)) {
       // Neither a key nor a click can come any more: the console has ended.
       L.io.reader.consoleEnded = true;
       SetError(L, kErrStopped);

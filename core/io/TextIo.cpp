@@ -46,7 +46,7 @@ Node Dispatch(Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeMessagebox: return InputBoxPrimitive(L, given, false);
     default:
       FlushOutput(L);
-      L.host.WriteText(FetchText(L, kTextUnknownCode));
+      L.host.Text().WriteText(FetchText(L, kTextUnknownCode));
       FatalError(L, code);
   }
 }
@@ -68,7 +68,7 @@ void StartTextIo(Interp& L) {
 
 void PrintGreeting(Interp& L) {
   FlushOutput(L);
-  L.host.ClearText();
+  L.host.Text().ClearText();
   L.out.column = 0;
   std::string greeting;
   for (char c : GreetingText()) {

@@ -53,11 +53,13 @@ FileTarget::~FileTarget() { std::fclose(file_); }
 void FileTarget::Write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), file_); }
 
 ClipboardTarget::~ClipboardTarget() {
-  if (!text_.empty()) host_.SetClipboardText(text_);
+  if (text_.empty()) return;
+  if (ClipboardService* board = host_.Clipboard()) board->SetClipboardText(text_);
 }
 
 std::unique_ptr<TextInput> OpenClipboardInput(Host& host) {
-  std::string text = host.ClipboardText();
+  ClipboardService* board = host.Clipboard();
+  std::string text = board ? board->ClipboardText() : std::string();
   // The clipboard's text ends at its first zero byte.
   if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   return std::make_unique<TextInput>(std::move(text));

@@ -24,15 +24,18 @@ bool OnlyBlanksRemain(const ReaderCursor& c) {
 
 // One line from the line editor. At the end of the console's input the line
 // is empty, and error 25 ends whatever runs, so the top level can end the
-// program.
+// program; a stop request that ended the wait leaves its own error 25.
 std::string EditLine(Interp& L, const std::string& prompt, bool command, bool log) {
   FlushOutput(L);
-  std::optional<std::string> line = L.host.EditLine(prompt, command, log);
+  std::optional<std::string> line = L.host.Text().EditLine(prompt, command, log);
   // The line editor ends the line with a newline.
   L.out.column = 0;
   if (!line) {
-    L.io.reader.consoleEnded = true;
-    SetError(L, kErrStopped);
+    // A stop that ended the wait is the run's end, not the input's.
+    if (L.errors.code == 0) {
+      L.io.reader.consoleEnded = true;
+      SetError(L, kErrStopped);
+    }
     return {};
   }
   return std::move(*line);
@@ -92,7 +95,7 @@ void ReadSourceLine(Interp& L, bool continuation) {
     position = c.position;
   } else {
     L.host.SetRunState(RunState::Idle);
-    L.host.ClearMouseEvents();
+    if (InputDevice* input = L.host.Input()) input->ClearMouseEvents();
     std::string prompt = L.io.text.prompt;
     if (continuation) prompt = FetchText(L, kTextContinuationMark) + prompt;
     c.inputLine = EditLine(L, prompt, !continuation, true);

@@ -24,7 +24,7 @@ constexpr std::size_t kStringMax = 255;
 [[noreturn]] void BrokenWord(const Interp& cL, Node v, const char* where, int internal) {
   auto& L = const_cast<Interp&>(cL);
   FlushOutput(L);
-  L.host.WriteText("\r\n?SysTag=" + std::to_string(static_cast<int>(TagOf(L, v))) + " v " + where + " --> ");
+  L.host.Text().WriteText("\r\n?SysTag=" + std::to_string(static_cast<int>(TagOf(L, v))) + " v " + where + " --> ");
   FatalError(L, internal);
 }
 

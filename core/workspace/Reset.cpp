@@ -85,7 +85,7 @@ void ResetWorkspace(Interp& L, bool full) {
     Call(L, h.resetMusic);
   }
 
-  L.host.SetTextAttribute(0xF0);
+  L.host.Text().SetTextAttribute(0xF0);
   if (h.usesPalette && h.usesPalette(L)) Call(L, h.resetPalette);
   w.options.help = false;
   w.options.autopath = false;

@@ -199,7 +199,9 @@ void ws::SaveWorkspace(Interp& L, std::uint8_t given, SaveKind kind) {
   }
   if (L.errors.code != 0) return;
   if (clipboard) {
-    L.host.SetClipboardText(append ? L.host.ClipboardText() + text : text);
+    ClipboardService* board = L.host.Clipboard();
+    if (!board || !board->SetClipboardText(append ? board->ClipboardText() + text : text))
+      SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
   }
   if (!WriteFile(name, text, append)) SetError(L, kErrFileFailed, MakeTextWord(L, name));

@@ -186,11 +186,25 @@ void Canvas::SetBackgroundColor(ColorRef color, bool apply) {
   ClearCanvas();
 }
 
+namespace {
+
+ColorRef BackgroundRgb(std::uint32_t value) {
+  if (raster::IsPaletteIndex(value)) return raster::StandardColor(raster::PaletteIndexOf(value) & 15);
+  return value;
+}
+
+}  // namespace
+
 void Canvas::SetBackground(std::uint32_t value) {
   backgroundValue_ = value;
-  ColorRef color = value;
-  if (raster::IsPaletteIndex(value)) color = raster::StandardColor(raster::PaletteIndexOf(value) & 15);
-  SetBackgroundColor(color, true);
+  SetBackgroundColor(BackgroundRgb(value), true);
+}
+
+void Canvas::PaletteWasReset() {
+  penColor_ = raster::kBlack;
+  background_ = palette_.ColorRefToPalette(BackgroundRgb(backgroundValue_));
+  if (canvasDc_) canvasDc_->SetBkColor(background_);
+  if (window_) window_->Dc().SetBkColor(background_);
 }
 
 // ---- drawing on both surfaces ----

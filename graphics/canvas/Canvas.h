@@ -120,6 +120,12 @@ class Canvas {
   // RGB value); a new background clears the canvas.
   void SetBackground(std::uint32_t value);
   std::uint32_t GetBackground() const { return backgroundValue_; }
+  // After the program palette was reset, the palette references that the
+  // pen and the background hold may name other colours: the pen colour is
+  // forgotten, so the next colour a stroke selects makes a new pen (no
+  // matched reference equals plain black), and the background is matched
+  // again from its Logo value, so that clearing keeps its colour.
+  void PaletteWasReset();
 
   // The mask mode used when an image is grabbed from the canvas.
   std::uint8_t grabMaskMode = 0;

@@ -109,6 +109,13 @@ bool AnyTurtleVisible(Interp& L) {
   return false;
 }
 
+void ResetPalette(Interp& L, bool repaint) {
+  TurtleWorld& w = World(L);
+  w.palette.ResetLogicalPalette();
+  w.canvas.PaletteWasReset();
+  if (repaint && w.palette.PaletteDisplay() && w.canvas.Window()) w.canvas.Window()->InvalidateAndUpdate();
+}
+
 void SaveScreenFile(Interp& L, Node name) {
   if (core::CheckName(L, name)) return;
   core::Rooted rooted(L, name);

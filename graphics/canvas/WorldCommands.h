@@ -27,6 +27,10 @@ bool ResizeGraphics(core::Interp& L, int width, int height);
 void ShowTurtles(core::Interp& L, bool show, bool all);
 // Whether any turtle is visible.
 bool AnyTurtleVisible(core::Interp& L);
+// resetpalette and the palette's other resets: the program palette back to
+// its standard colours, the canvas's colours matched again, and on a
+// palette display with [repaint] the graphics window shown again.
+void ResetPalette(core::Interp& L, bool repaint);
 // savescreen without a rectangle: writes the canvas as a bitmap file named
 // by the Logo word [name] (the name as the user wrote it, completed with the
 // screen directory and ".bmp"), or to the clipboard for the clipboard word.

@@ -159,6 +159,25 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       SaveScreenFile(L, PopValue(L));
       return kNil;
 
+    // The main window's layouts and bar; without a main window there is
+    // nothing to arrange.
+    case kCodeGraphicscreen:
+    case kCodeTextscreen:
+    case kCodeSplitscreen:
+      if (WindowService* windows = L.host.Windows()) {
+        windows->ShowLayout(code == kCodeGraphicscreen ? ScreenLayout::Graphic
+                            : code == kCodeTextscreen  ? ScreenLayout::Text
+                                                       : ScreenLayout::Split);
+      }
+      return kNil;
+    case kCodeShowspeedbar:
+    case kCodeHidespeedbar:
+      if (WindowService* windows = L.host.Windows()) windows->ShowButtonBar(code == kCodeShowspeedbar);
+      return kNil;
+    case kCodeResetpalette:
+      ResetPalette(L, true);
+      return kNil;
+
     // ask and each are special forms of the evaluator.
     case kCodeAsk:
     case kCodeEach:

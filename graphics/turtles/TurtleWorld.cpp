@@ -25,6 +25,9 @@ class TellLevelHooks final : public core::TurtleWorldHooks {
   // No variable can have a box before boxes exist, so there is nothing to
   // redraw.
   void RefreshBoxesOf(core::Interp& L, core::Node record) override {}
+  // No turtle is a box before boxes exist.
+  bool IsTextBox(core::Interp& L, std::string_view name) override { return false; }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override { return false; }
 };
 
 }  // namespace

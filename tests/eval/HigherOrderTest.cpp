@@ -81,6 +81,8 @@ class FakeWorld : public core::TurtleWorldHooks {
   }
   bool NoActiveTurtle(core::Interp&) override { return current >= 3; }
   void RefreshBoxesOf(core::Interp&, core::Node) override { ++refreshes; }
+  bool IsTextBox(core::Interp&, std::string_view) override { return false; }
+  bool MakeTextBox(core::Interp&, std::string_view) override { return false; }
 
   int level = 1;
   int current = 0;

@@ -20,10 +20,17 @@
 
 namespace kestrawn::test {
 
-// A text host that also has a key queue, mouse events, a clipboard and
-// text boxes, all scripted by the test.
-class IoHost : public TextHost {
+// A text host that also has a key queue, mouse events, a clipboard and the
+// input box, all scripted by the test.
+class IoHost : public TextHost,
+               public core::InputDevice,
+               public core::ClipboardService,
+               public core::InputBoxService {
  public:
+  core::InputDevice* Input() override { return this; }
+  core::ClipboardService* Clipboard() override { return this; }
+  core::InputBoxService* InputBoxes() override { return this; }
+
   bool KeyPressed() override { return !keys.empty(); }
   std::optional<std::uint16_t> ReadKey() override {
     if (keys.empty()) return std::nullopt;
@@ -32,21 +39,25 @@ class IoHost : public TextHost {
     return k;
   }
   void ClearKeys() override { keys.clear(); }
-  std::optional<MouseEvent> TakeMouseEvent() override {
+  void ClearTypeAhead() override {}
+  std::optional<core::MouseEvent> TakeMouseEvent() override {
     if (mouse.empty()) return std::nullopt;
-    MouseEvent e = mouse.front();
+    core::MouseEvent e = mouse.front();
     mouse.pop_front();
     return e;
   }
   bool MouseEventPending() override { return !mouse.empty(); }
   void ClearMouseEvents() override { mouse.clear(); }
   bool WaitForKeyOrMouse() override { return !keys.empty() || !mouse.empty(); }
+
   std::string ClipboardText() override { return clipboard; }
-  void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
-  bool IsTextBox(std::string_view name) override {
-    return boxes.find("|" + std::string(name) + "|") != std::string::npos;
+  bool SetClipboardText(std::string_view text) override {
+    clipboard = std::string(text);
+    return true;
   }
-  bool MakeTextBox(std::string_view name) override { return IsTextBox(name); }
+  std::optional<std::string> ClipboardData(std::string_view) override { return std::nullopt; }
+  std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
+
   std::optional<std::string> EditLine(std::string_view prompt, bool command, bool log) override {
     prompts.push_back(std::string(prompt));
     return ReadLine();
@@ -60,28 +71,45 @@ class IoHost : public TextHost {
   }
   std::uint16_t CursorColumn() override { return cursorColumn; }
   std::uint16_t CursorRow() override { return cursorRow; }
-  std::optional<std::string> InputBox(const InputBoxRequest& r) override {
+  std::optional<std::string> InputBox(const core::InputBoxRequest& r) override {
     boxRequests.push_back(r);
     return typed;
   }
-  void MessageBox(const InputBoxRequest& r) override { boxRequests.push_back(r); }
+  void MessageBox(const core::InputBoxRequest& r) override { boxRequests.push_back(r); }
 
   std::uint8_t attribute = 0xF0;
   std::uint16_t cursorColumn = 1;
   std::uint16_t cursorRow = 1;
   std::optional<std::string> typed;
-  std::vector<InputBoxRequest> boxRequests;
+  std::vector<core::InputBoxRequest> boxRequests;
   std::deque<std::uint16_t> keys;
-  std::deque<MouseEvent> mouse;
+  std::deque<core::MouseEvent> mouse;
   std::string clipboard;
+  std::deque<std::string> prompts;
+};
+
+// A turtle world of nothing but text boxes, named by the test.
+class BoxWorld : public core::TurtleWorldHooks {
+ public:
+  bool AllLevelsUsed(core::Interp&) override { return false; }
+  void OpenAskLevel(core::Interp& L) override { core::PopValue(L); }
+  void PopTellLevel(core::Interp&) override {}
+  void EachBegin(core::Interp&) override {}
+  void EachStep(core::Interp&) override {}
+  bool NoActiveTurtle(core::Interp&) override { return true; }
+  void RefreshBoxesOf(core::Interp&, core::Node) override {}
+  bool IsTextBox(core::Interp&, std::string_view name) override {
+    return boxes.find("|" + std::string(name) + "|") != std::string::npos;
+  }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override { return IsTextBox(L, name); }
+
   // Names of the turtles that are boxes, each between bars: "|b|".
   std::string boxes;
-  std::deque<std::string> prompts;
 };
 
 class IoTest : public ::testing::Test {
  protected:
-  IoTest() : L(host, core::HeapConfig::FromEnvironment()) {}
+  IoTest() : L(host, core::HeapConfig::FromEnvironment()) { L.eval.turtleWorld = &boxWorld; }
 
   // The list of a line of Logo text.
   core::Node Parse(std::string_view text) { return core::ParseTextToList(L, text); }
@@ -99,6 +127,7 @@ class IoTest : public ::testing::Test {
   }
 
   IoHost host;
+  BoxWorld boxWorld;
   core::Interp L;
 };
 

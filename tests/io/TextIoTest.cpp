@@ -192,7 +192,7 @@ TEST_F(TextIoTest, LongVariableNamesAreKeptWhole) {
   SetVariable("abcdefghijklmnopTWO", "[two]");
   Call(kCodeReadfrom, {":abcdefghijklmnopTWO"});
   EXPECT_EQ(CallShown(kCodeReadlist), "[two]");
-  host.boxes = "|abcdefghijklmnopBOXONE|abcdefghijklmnopBOXTWO|";
+  boxWorld.boxes = "|abcdefghijklmnopBOXONE|abcdefghijklmnopBOXTWO|";
   Call(kCodePrintto, {":abcdefghijklmnopBOXTWO"});
   Call(kCodePrint, {"x"});
   EXPECT_EQ(Show(ValueOf("abcdefghijklmnopBOXTWO")), "[[x]]");
@@ -215,7 +215,7 @@ TEST_F(TextIoTest, ReadlistAfterTheConsoleEndedStops) {
 }
 
 TEST_F(TextIoTest, PrintIntoABoxKeepsItsLast25Lines) {
-  host.boxes = "|box|";
+  boxWorld.boxes = "|box|";
   Call(kCodePrintto, {":box"});
   ASSERT_EQ(L.errors.code, 0);
   for (int i = 1; i <= 30; ++i) Call(kCodePrint, {"[line " + std::to_string(i) + "]"});
@@ -229,7 +229,7 @@ TEST_F(TextIoTest, PrintIntoABoxKeepsItsLast25Lines) {
 }
 
 TEST_F(TextIoTest, PrintIntoABoxByKind) {
-  host.boxes = "|b|";
+  boxWorld.boxes = "|b|";
   Call(kCodePrintto, {":b"});
   Call(kCodeType, {"a"});
   Call(kCodeType, {"[b c]"});
@@ -241,7 +241,7 @@ TEST_F(TextIoTest, PrintIntoABoxByKind) {
 }
 
 TEST_F(TextIoTest, ScrollingABoxBeingReadNeverPassesItsFirstLine) {
-  host.boxes = "|box|";
+  boxWorld.boxes = "|box|";
   Call(kCodePrintto, {":box"});
   for (int i = 1; i <= 25; ++i) Call(kCodePrint, {"[line " + std::to_string(i) + "]"});
   Call(kCodeReadfrom, {":box"});
@@ -260,9 +260,9 @@ TEST_F(TextIoTest, PrintToATurtleThatIsNoBoxFails) {
 }
 
 TEST_F(TextIoTest, PrintToABoxThatWentAwayPrintsOnTheConsole) {
-  host.boxes = "|b|";
+  boxWorld.boxes = "|b|";
   Call(kCodePrintto, {":b"});
-  host.boxes.clear();
+  boxWorld.boxes.clear();
   Call(kCodePrint, {"here"});
   EXPECT_EQ(host.Take(), "here\n");
   EXPECT_EQ(L.io.text.printTo, PrintTo::Console);

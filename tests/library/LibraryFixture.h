@@ -26,17 +26,31 @@ namespace kestrawn::core::test {
 
 // A host with a settable [intl] profile and clipboard, which records what
 // the file primitives ask of its windows.
-class LibraryHost : public kestrawn::test::TextHost {
+class LibraryHost : public kestrawn::test::TextHost,
+                    public ClipboardService,
+                    public ChooserService,
+                    public TaskWindowService,
+                    public WindowService,
+                    public MetricsService {
  public:
+  ClipboardService* Clipboard() override { return this; }
+  ChooserService* Choosers() override { return this; }
+  TaskWindowService* TaskWindows() override { return this; }
+  WindowService* Windows() override { return this; }
+  MetricsService* Metrics() override { return this; }
+
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override {
     auto it = profile.find(std::string(section) + "." + std::string(key));
     return it == profile.end() ? std::string(fallback) : it->second;
   }
+  std::string ClipboardText() override { return {}; }
+  bool SetClipboardText(std::string_view) override { return false; }
   std::optional<std::string> ClipboardData(std::string_view format) override {
     auto it = clipboard.find(std::string(format));
     if (it == clipboard.end()) return std::nullopt;
     return it->second;
   }
+  std::optional<std::vector<ClipboardFormat>> ClipboardFormats() override { return formats; }
 
   void SetChooserButtons(Interp& L, std::uint8_t index, Node descriptions) override {
     calls.push_back("setbuttons " + std::to_string(index));
@@ -54,10 +68,15 @@ class LibraryHost : public kestrawn::test::TextHost {
   void RebuildChooserPalette() override { calls.push_back("rebuild palette"); }
   WindowGeometry ChooserPaletteGeometry() override { return palette; }
   bool ChooserPaletteShown() override { return paletteShown; }
+  Node ChooserPrimitive(Interp&, Node) override { return kNil; }
   void OpenTaskWindow(const TaskWindowRequest& r) override {
     calls.push_back("open " + r.name + (r.placed ? " " + Describe(r.geometry) + " kind " + std::to_string(r.kind) : ""));
   }
   void CloseTaskWindow(std::string_view name) override { calls.push_back("close " + std::string(name)); }
+  void ShowLayout(ScreenLayout layout) override { calls.push_back("layout " + std::to_string(static_cast<int>(layout))); }
+  void ShowCommandWindow() override {}
+  void ShowButtonBar(bool show) override { calls.push_back(show ? "show bar" : "hide bar"); }
+  std::int32_t ButtonBarHeight() override { return 0; }
   void MaximizeMainWindow() override { calls.push_back("maximize"); }
   void PlaceMainWindow(const WindowGeometry& g, std::uint8_t show) override {
     calls.push_back("place " + Describe(g) + " show " + std::to_string(show));
@@ -68,6 +87,7 @@ class LibraryHost : public kestrawn::test::TextHost {
     auto it = metrics.find(index);
     return it == metrics.end() ? 0 : it->second;
   }
+  CharSize FixedFontCharSize() override { return fixedCell; }
   std::optional<ScreenPoint> GraphicsToScreen(bool corner, double x, double y) override {
     if (!graphics) return std::nullopt;
     // A window whose canvas corner is at (100, 50) and whose origin is 200
@@ -96,6 +116,8 @@ class LibraryHost : public kestrawn::test::TextHost {
   WindowGeometry mainWindow;
   std::uint8_t mainShow = 0;
   bool graphics = false;
+  CharSize fixedCell{8, 16};
+  std::optional<std::vector<ClipboardFormat>> formats;
 };
 
 class LibraryTest : public ::testing::Test {

@@ -45,11 +45,15 @@
 namespace kestrawn::test {
 
 // A text host without prompts, with a clipboard and a profile.
-class WorkspaceHost : public TextHost {
+class WorkspaceHost : public TextHost, public core::ClipboardService {
  public:
+  core::ClipboardService* Clipboard() override { return this; }
   std::optional<std::string> EditLine(std::string_view, bool, bool) override { return ReadLine(); }
   std::string ClipboardText() override { return clipboard; }
-  void SetClipboardText(std::string_view text) override { clipboard = std::string(text); }
+  bool SetClipboardText(std::string_view text) override {
+    clipboard = std::string(text);
+    return true;
+  }
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override {
     if (section == "intl" && key == "sDecimal" && !decimal.empty()) return decimal;
     return std::string(fallback);
@@ -58,6 +62,7 @@ class WorkspaceHost : public TextHost {
     if (format != clipboardFormat || clipboardData.empty()) return std::nullopt;
     return clipboardData;
   }
+  std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
   void Close(int code) override {
     ++closes;
     closeCode = code;
