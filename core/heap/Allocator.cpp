@@ -85,8 +85,9 @@ void CollectOlderRegion(Interp& L) {
 // so that regions waiting for their pay cannot hold garbage for ever.
 void CollectOnGrowth(Interp& L) {
   Heap& h = L.heap;
-  FullCollection(L);
-  h.growthLimit = std::max(2 * h.BytesInUse(), h.growthFloor);
+  // Without room for the copies the heap is left to grow to twice its size
+  // before the next try; the allocator's own last resort still applies.
+  if (!FullCollection(L)) h.growthLimit = std::max(2 * h.BytesInUse(), h.growthFloor);
 }
 
 }  // namespace

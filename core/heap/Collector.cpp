@@ -576,6 +576,7 @@ bool CollectAll(Interp& L, bool merge) {
     r->schedNext = i + 1 < order.size() ? order[i + 1] : kNil;
   }
   h.scheduleHead = order.empty() ? kNil : order[0];
+  h.growthLimit = std::max(2 * h.BytesInUse(), h.growthFloor);
   if (h.check) CheckHeap(L);
   return true;
 }

@@ -78,8 +78,9 @@ std::uint32_t Heap::TakeSlot() {
 void Heap::FreeSlot(std::uint32_t slot, std::uint32_t blockBytes) {
   // A few free slots stay warm for the next regions; beyond them the pages go
   // back to the system while the address range stays reserved.
+  // A poisoned slot keeps its pattern: given back, it would read as zeros.
   constexpr std::size_t kWarmSlots = 16;
-  if (freeSlots_.size() >= kWarmSlots)
+  if (freeSlots_.size() >= kWarmSlots && !poison_)
     madvise(base_ + (std::size_t{slot} << kSlotShift), kSlotSize, MADV_DONTNEED);
   bytesInUse_ -= blockBytes;
   freeSlots_.push_back(slot);
