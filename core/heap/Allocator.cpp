@@ -95,7 +95,7 @@ void CollectOnGrowth(Interp& L) {
 Node CleanIfNeeded(Interp& L, std::uint32_t size, Node& chain) {
   Heap& h = L.heap;
   h.allocationClock += size;
-  h.credit = std::min(h.credit + size * kCreditPerByte, 4 * h.BytesInUse());
+  h.credit += size * kCreditPerByte;
   if (h.BytesInUse() >= h.growthLimit) CollectOnGrowth(L);
   if (h.torture && &chain == &h.young) {
     CollectRegion(L, h.young, false, h.collectThreshold);
