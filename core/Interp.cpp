@@ -4,6 +4,7 @@
 #include "core/errors/Errors.h"
 #include "core/errors/Fatal.h"
 #include "core/heap/Allocator.h"
+#include "core/extensions/Registry.h"
 
 namespace kestrawn::core {
 
@@ -21,6 +22,7 @@ Interp::Interp(Host& h, const HeapConfig& config)
 
 Interp::~Interp() {
   FlushOutput(*this);
+  extensions.reset();
   DeleteAllImageBitmaps(*this);
 }
 

@@ -25,6 +25,8 @@
 
 namespace kestrawn::core {
 
+struct ExtensionRegistry;
+
 struct Interp {
   Interp(Host& host, const HeapConfig& config);
   ~Interp();
@@ -71,6 +73,9 @@ struct Interp {
 
   // The number of temporary roots when the top-level loop started.
   std::size_t savedRootCount = 0;
+
+  // The loaded extension libraries (core/extensions); made on first use.
+  std::unique_ptr<ExtensionRegistry> extensions;
 };
 
 // Node access through the interpreter's heap.

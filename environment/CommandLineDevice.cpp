@@ -2,6 +2,7 @@
 #include "environment/CommandLineDevice.h"
 
 #include "core/Interp.h"
+#include "core/extensions/Extensions.h"
 #include "environment/MainWindow.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
@@ -51,8 +52,11 @@ void CommandLineDevice::ShowHelpForWord(std::string_view) { platform::MessageBee
 
 void CommandLineDevice::CloseMainWindow() { main_.Post(platform::WM_CLOSE); }
 
-void CommandLineDevice::LineEntered(std::string_view, bool) {
-  if (core::Interp* L = main_.Interpreter()) L->workspace.environmentModified = true;
+void CommandLineDevice::LineEntered(std::string_view line, bool) {
+  if (core::Interp* L = main_.Interpreter()) {
+    L->workspace.environmentModified = true;
+    core::CallDllHistLine(*L, line);
+  }
 }
 
 }  // namespace kestrawn::environment

@@ -3,6 +3,7 @@
 // the command window's queue, or by changing an option.
 #include <utility>
 
+#include "core/extensions/Extensions.h"
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
@@ -96,6 +97,12 @@ void TMainWindow::SwitchLanguage() {
 }
 
 void TMainWindow::DoCommand(std::uint16_t command) {
+  // The menu items the extension libraries added are theirs to carry out.
+  if (command >= KW_FIRST_MENU_COMMAND && command <= KW_LAST_MENU_COMMAND) {
+    kw_message message{Id(), platform::WM_COMMAND, command, 0, 0};
+    if (L_ != nullptr) core::OfferDllMessage(*L_, message);
+    return;
+  }
   auto toggle = [this](bool& option, std::uint16_t item) {
     option = !option;
     CheckMenuItem(item, option);

@@ -10,6 +10,7 @@
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/errors/Fatal.h"
+#include "core/extensions/Extensions.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/MainWindow.h"
 #include "environment/ModalWait.h"
@@ -104,6 +105,13 @@ void TMainWindow::EnterIdle() {
     if (L_ != nullptr) L_->workspace.environmentModified = false;
     std::unique_ptr<Menu> menu = BlockLoadMenu("MAIN_MENU");
     if (!menu) MenuFailure();
+    if (L_ != nullptr) {
+      Menu& items = *menu;
+      core::CallDllInitMenu(*L_, [&](std::uint16_t command, std::string_view text) {
+        items.Append(0, command, std::string(text));
+        return true;
+      });
+    }
     SetMenu(menu.get());
     idleTable_ = LoadAccelerators("Logo");
     runningTable_ = LoadAccelerators(fkeysVariant_ == 1 ? "LogoRun" : "LogoRun0");

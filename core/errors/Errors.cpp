@@ -6,6 +6,7 @@
 
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/extensions/Extensions.h"
 #include "core/heap/Allocator.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
@@ -86,6 +87,7 @@ void InitErrorState(Interp& L) {
 }
 
 ErrorText ErrorMessageText(const Interp& L, std::uint16_t code) {
+  if (ErrorText own; CallDllErrorRec(L, code, own)) return own;
   const auto& groups = L.errors.groups;
   std::size_t n = Number(code);
   std::size_t qualifier = code >> 8;
@@ -108,6 +110,7 @@ ErrorText ErrorMessageText(const Interp& L, std::uint16_t code) {
 }
 
 std::string ErrorTitleText(const Interp& L, TitleKind kind) {
+  if (std::string own; CallDllErrorTitle(L, static_cast<std::uint8_t>(kind), own)) return own;
   return FetchText(L, static_cast<std::uint16_t>(kTextErrorTitles + static_cast<int>(kind)));
 }
 
@@ -198,9 +201,22 @@ std::uint8_t ErrorColour(std::uint8_t attribute) {
   return background == 12 ? 0 : 12;
 }
 
+// What every report ends with, whoever showed the message.
+void ReportTail(Interp& L) {
+  L.errors.primitive = 0;
+  if (WindowService* windows = L.host.Windows()) windows->ShowCommandWindow();
+  if (L.loadOpen) L.loadAtEnd = true;
+  L.errors.reportMode = ReportMode::Default;
+  if (InputDevice* input = L.host.Input()) input->ClearTypeAhead();
+}
+
 void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std::uint16_t topic) {
   ErrorState& e = L.errors;
   e.reportMode = mode;
+  if (CallDllSayError(L, static_cast<std::uint8_t>(mode), code, static_cast<std::uint8_t>(kind), topic)) {
+    ReportTail(L);
+    return;
+  }
   if (code != 0) e.code = code;
   if (e.code == 0) {
     e.primitive = 0;
@@ -252,11 +268,7 @@ void Report(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std:
     L.out.mode = sinkMode;
     L.host.Text().SetTextAttribute(attribute);
   }
-  e.primitive = 0;
-  if (WindowService* windows = L.host.Windows()) windows->ShowCommandWindow();
-  if (L.loadOpen) L.loadAtEnd = true;
-  e.reportMode = ReportMode::Default;
-  if (InputDevice* input = L.host.Input()) input->ClearTypeAhead();
+  ReportTail(L);
 }
 
 }  // namespace
@@ -270,6 +282,10 @@ void ReportErrorInBox(Interp& L, std::uint16_t code, TitleKind kind, std::uint16
 }
 
 void DiscardError(Interp& L) { Report(L, ReportMode::Nothing, 0, TitleKind::Automatic, 0); }
+
+void ReportErrorWithMode(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std::uint16_t topic) {
+  Report(L, mode, code, kind, topic);
+}
 
 Node ErrorList(Interp& L) {
   ErrorState& e = L.errors;

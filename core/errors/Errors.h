@@ -73,6 +73,9 @@ void ReportError(Interp& L, std::uint16_t code = 0, TitleKind kind = TitleKind::
 void ReportErrorInBox(Interp& L, std::uint16_t code = 0, TitleKind kind = TitleKind::Automatic,
                       std::uint16_t topic = 0);
 void DiscardError(Interp& L);
+// The report with its mode given, as extension libraries ask for it; a box
+// over another window is shown over the main window.
+void ReportErrorWithMode(Interp& L, ReportMode mode, std::uint16_t code, TitleKind kind, std::uint16_t topic);
 
 // The message element of the ERROR primitive's answer.
 Node ErrorList(Interp& L);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extensions/Extensions.h"
 #include "core/dict/Dictionary.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/dict/PrimitiveTable.h"
@@ -97,6 +98,8 @@ std::string InnermostProcedureName(Run& R, bool skip) {
 
 int ErrorLineNumber(Run& R, bool skip) {
   Interp& L = R.L;
+  FindLineQuestion question{R.prevClass, false, R.currentItem, R.linePosition, R.pendingLines, skip};
+  if (auto line = CallDllFindLine(L, question)) return *line;
   Node position = R.linePosition;
   if (R.itemCode == kCodeEndOfExpression && position != kNil) position = At<ListNode>(L, position)->rest;
   Node pending = R.pendingLines;

@@ -81,6 +81,9 @@ StartupOptions ParseCommandLine(std::string_view programPath, const std::vector<
         case 'M':
           o.singleInstance = false;
           break;
+        case 'X':
+          o.loadExtensions = false;
+          break;
         case 'I': {
           std::string_view name = std::string_view(arg).substr(2);
           if (!name.empty() && name[0] == ':') name.remove_prefix(1);

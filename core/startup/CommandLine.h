@@ -17,6 +17,7 @@ struct StartupOptions {
   std::string project;      // a project file to run; empty for none
   bool stayInteractive = false;  // -N: the environment stays after the project
   bool singleInstance = true;    // cleared by -M
+  bool loadExtensions = true;    // cleared by -X: no extension library is loaded
 };
 
 // The full path of the running executable (argv[0] when the system cannot
@@ -29,7 +30,8 @@ std::string HostPath(std::string_view path);
 // Reads the arguments (without the program name). An argument that begins
 // with '-' and is longer than one character is a switch, told by its second
 // letter in any case: N stays interactive, M allows a second instance, I
-// names the settings file (-I:file and -Ifile alike). Another argument whose
+// names the settings file (-I:file and -Ifile alike), X loads no extension
+// libraries. Another argument whose
 // extension is "ini" in any case names the settings file; the first of the
 // rest is the project. The settings file is made absolute in the current
 // directory, gets the program's name when only a directory was given and

@@ -6,6 +6,7 @@
 #include "core/data/DataDispatch.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
+#include "core/extensions/Extensions.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
 #include "core/io/TextIo.h"
@@ -38,8 +39,10 @@ class TopLevel {
     RegisterWorkspace(L_);
     RegisterDataUnit(L_);
     InitFiles(L_, options_.defaultDir);
+    if (options_.loadExtensions) LoadExtensions(L_, options_.programDir);
     LoadEnglishNames(L_);
     StartTextIo(L_);
+    ListLoadedExtensions(L_);
     if (hooks_.buildWorld) hooks_.buildWorld(L_);
     // Errors of the settings file are never reported, a missing file
     // included.

@@ -18,6 +18,7 @@
 
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
+#include "core/extensions/Extensions.h"
 #include "core/startup/TopLevel.h"
 #include "environment/EventQueue.h"
 #include "environment/MainWindow.h"
@@ -29,6 +30,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/TestDriver.h"
 #include "tests/environment/WindowScript.h"
+#include "tests/extensions/LibraryDir.h"
 #include "tests/window/QtTestApp.h"
 
 namespace kestrawn::environment {
@@ -385,6 +387,28 @@ TEST_F(MainWindowTest, ATypedLineReachesTheEvaluator) {
   EXPECT_TRUE(host->steps.empty());
   EXPECT_EQ(asked, 0);  // nothing in the workspace to lose
   EXPECT_FALSE(main->IsCreated());
+}
+
+// An extension library's menu item is on the main menu, its command reaches
+// the library, and lines typed at the command line are shown to it.
+TEST_F(MainWindowTest, ExtensionsAddMenuItemsAndWatchTypedLines) {
+  test::LibraryDir dir;
+  dir.Add("alpha", "alpha.so");
+  StartInterpreter();
+  core::LoadExtensions(*L, dir.Path());
+  main->SetRunState(RunState::Idle);
+  const Menu::Item* item = main->MainMenu()->Find(2000);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text, "Alpha");
+  main->Send(WM_COMMAND, 2000);
+  host->steps.push_back([&] { TypeText(*main, "print list alpha.history alpha.commands\r"); });
+  host->steps.push_back([&] {
+    EXPECT_TRUE(HasRow(main->TextWindow().Grid(), "1 1"));
+    TypeText(*main, "bye\r");
+  });
+  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return IDNO; });
+  EXPECT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
 }
 
 TEST_F(MainWindowTest, PastedLinesRunInOrder) {

@@ -52,6 +52,7 @@ inline void TypeText(platform::Window& w, std::string_view text) {
     if (c >= 'a' && c <= 'z') key = Qt::Key_A + (c - 'a');
     else if (c >= '0' && c <= '9') key = Qt::Key_0 + (c - '0');
     else if (c == ' ') key = Qt::Key_Space;
+    else if (c == '.') key = Qt::Key_Period;
     else if (c == '"') key = Qt::Key_QuoteDbl;
     else if (c == '[') key = Qt::Key_BracketLeft;
     else if (c == ']') key = Qt::Key_BracketRight;
