@@ -19,6 +19,7 @@
 #include "core/io/IoState.h"
 #include "core/io/OutputSink.h"
 #include "core/library/LibraryState.h"
+#include "core/project/ProjectState.h"
 #include "core/values/ValueSettings.h"
 #include "core/workspace/WorkspaceState.h"
 #include "resources/MessageBlock.h"
@@ -49,6 +50,7 @@ struct Interp {
   FilesState files;
   LibraryState library;
   WorkspaceState workspace{roots};
+  ProjectState project{roots};
 
   // Nodes the collector knows apart from the registries: the turtle list is
   // walked turtle by turtle, the template's shape is kept alive.

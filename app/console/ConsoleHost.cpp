@@ -2,6 +2,7 @@
 #include "app/console/ConsoleHost.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,8 +30,8 @@ void OnInterrupt(int) {
     stopAsked = 1;
     return;
   }
-  // Nothing runs, or the running line does not look: the terminal's own
-  // interrupt ends the process.
+  // Nothing runs, or the running line has not yet seen the first Ctrl+C:
+  // the terminal's own interrupt ends the process.
   std::signal(SIGINT, SIG_DFL);
   std::raise(SIGINT);
 }
@@ -44,7 +45,7 @@ void ConsoleHost::CatchInterrupts() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   // Reads and writes go on after the handler; only the wait for input
-  // (poll) returns early, to see a stop.
+  // (ppoll) returns early, to see a stop.
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
 }
@@ -71,7 +72,21 @@ ConsoleHost::Fill ConsoleHost::FillBuffer(bool wait) {
   if (ended_) return Fill::End;
   for (;;) {
     pollfd p{in_, POLLIN, 0};
-    int ready = poll(&p, 1, wait ? -1 : 0);
+    // Ctrl+C is held back from the test of the stop flag until the wait has
+    // begun, so that one coming just before the wait still ends it.
+    sigset_t interrupt, previous;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    if (wait && stopAsked != 0) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      return Fill::Interrupted;
+    }
+    const timespec now{0, 0};
+    int ready = ppoll(&p, 1, wait ? nullptr : &now, &previous);
+    int error = errno;
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     if (ready < 0) {
       if (errno != EINTR) break;
       if (stopAsked != 0) return Fill::Interrupted;
@@ -132,7 +147,7 @@ bool ConsoleHost::KeyPressed() { return FillBuffer(false) == Fill::Byte; }
 std::optional<std::uint16_t> ConsoleHost::ReadKey() {
   switch (FillBuffer(true)) {
     case Fill::Byte:
-      return static_cast<std::uint8_t>(buffer_[position_++]);
+      return TakeCharacter();
     case Fill::Interrupted:
       StopWait();
       return std::nullopt;
@@ -143,6 +158,20 @@ std::optional<std::uint16_t> ConsoleHost::ReadKey() {
   if (endMarkGiven_) return std::nullopt;
   endMarkGiven_ = true;
   return static_cast<std::uint16_t>(kEndOfFileChar);
+}
+
+std::uint8_t ConsoleHost::TakeCharacter() {
+  const auto lead = static_cast<std::uint8_t>(buffer_[position_++]);
+  if (lead < 0x80) return lead;
+  // The input is UTF-8, as its lines are: a character of several bytes is
+  // one key, in Windows-1252 like every text inside.
+  const int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+  std::string sequence(1, static_cast<char>(lead));
+  for (int k = 0; k < extra; ++k) {
+    if (FillBuffer(true) != Fill::Byte || (static_cast<std::uint8_t>(buffer_[position_]) & 0xC0) != 0x80) break;
+    sequence += buffer_[position_++];
+  }
+  return static_cast<std::uint8_t>(resources::Utf8ToCp1252(sequence).front());
 }
 
 bool ConsoleHost::WaitForKeyOrMouse() {

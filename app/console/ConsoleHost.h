@@ -15,9 +15,9 @@ struct Interp;
 
 namespace kestrawn::app {
 
-// Lines and keys come from one input, a byte at a time: a key read takes the
-// next byte, so a piped script that asks for characters finds them in the
-// text that follows the asking line. At the end of the input the first key
+// Lines and keys come from one input: a key read takes the next character
+// (a byte, or the bytes of one UTF-8 character), so a piped script that asks
+// for characters finds them in the text that follows the asking line. At the end of the input the first key
 // read gets character 26, the end-of-file character, and the next read (a
 // line or a key) finds that nothing can come, which ends the session.
 //
@@ -99,6 +99,8 @@ class ConsoleHost final : public core::Host,
   Fill FillBuffer(bool wait);
   // A Ctrl+C that ended a wait stops the run: error 25.
   void StopWait();
+  // The next character of the buffer as a key.
+  std::uint8_t TakeCharacter();
 
   int in_;
   std::FILE* out_;

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
 namespace kestrawn::core {
@@ -14,7 +13,13 @@ namespace {
 
 // Address space for the whole arena: every offset a 32-bit Node can hold.
 constexpr std::size_t kArenaBytes = std::size_t{1} << 32;
-constexpr std::uint32_t kSlots = static_cast<std::uint32_t>(kArenaBytes >> kSlotShift);
+// The smallest arena worth starting with when the system refuses more.
+constexpr std::size_t kLeastArenaBytes = std::size_t{16} << 20;
+
+void* ReserveArena(std::size_t bytes) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
 
 // No tag is this large, and four of it make no node's address.
 constexpr std::uint8_t kPoison = 0xDB;
@@ -53,12 +58,27 @@ Heap::Heap(const HeapConfig& config)
       growthFloor(std::uint64_t{128} * config.maxRegion),
       limitBytes(config.limitBytes),
       poison_(config.torture || config.check) {
-  void* p = mmap(nullptr, kArenaBytes, PROT_READ | PROT_WRITE,
-                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (p == MAP_FAILED) throw std::bad_alloc();
+  // Where the address space is limited (ulimit -v) the whole arena may be
+  // refused: the heap then takes half of the largest part the system grants,
+  // leaving the rest of the program room to grow, and simply has fewer
+  // slots. When not even the least part is granted the heap has no slot,
+  // and the interpreter's first region fails: it ends with the
+  // out-of-memory message.
+  std::size_t bytes = kArenaBytes;
+  void* p = ReserveArena(bytes);
+  while (p == nullptr && bytes > kLeastArenaBytes) {
+    bytes /= 2;
+    p = ReserveArena(bytes);
+  }
+  if (p != nullptr && bytes < kArenaBytes && bytes / 2 >= kLeastArenaBytes) {
+    munmap(p, bytes);
+    bytes /= 2;
+    p = ReserveArena(bytes);
+  }
+  if (p == nullptr) return;
   base_ = static_cast<std::uint8_t*>(p);
-  reserved_ = kArenaBytes;
-  slotCount_ = kSlots;
+  reserved_ = bytes;
+  slotCount_ = static_cast<std::uint32_t>(bytes >> kSlotShift);
 }
 
 Heap::~Heap() {

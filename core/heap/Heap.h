@@ -158,6 +158,9 @@ class Heap {
   std::function<void(std::uint16_t handle, bool mask)> deleteBitmap;
 
   std::uint64_t BytesInUse() const { return bytesInUse_; }
+  // The address space the arena holds (smaller than 4 GiB where the system
+  // refused the whole).
+  std::size_t ReservedBytes() const { return reserved_; }
   std::uint64_t limitBytes;
 
  private:

@@ -10,6 +10,7 @@
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
 #include "core/io/TextIo.h"
+#include "core/project/Project.h"
 #include "core/reader/Reader.h"
 #include "core/workspace/Definitions.h"
 #include "core/workspace/Loader.h"
@@ -38,6 +39,7 @@ class TopLevel {
     // The units of the core; the turtle world registers its own.
     RegisterWorkspace(L_);
     RegisterDataUnit(L_);
+    InstallProjectFiles(L_);
     InitFiles(L_, options_.defaultDir);
     if (options_.loadExtensions) LoadExtensions(L_, options_.programDir);
     LoadEnglishNames(L_);

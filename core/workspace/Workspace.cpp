@@ -597,4 +597,6 @@ void RegisterWorkspace(Interp& L) {
   ReadDecimalSeparator(L);
 }
 
+void PutProperty(Interp& L, Node name, Node property, Node value) { PutProp(L, name, property, value); }
+
 }  // namespace kestrawn::core

@@ -57,6 +57,9 @@ void ForEachNamed(Interp& L, Node names, P&& procedure, V&& variable, Q&& plist,
 // pair whose property equals [property] (the shared empty list when none);
 // a list without that pair (the pairs before it copied, the rest shared).
 Node GetProp(Interp& L, Node list, Node property);
+// pprop: [value] under [property] in the property list of [name], in front,
+// with the change bits of a stored property list.
+void PutProperty(Interp& L, Node name, Node property, Node value);
 Node RemoveProp(Interp& L, Node record, Node property);
 
 // Prints a property list one line per pair: on the console for reading, to

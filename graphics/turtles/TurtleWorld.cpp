@@ -62,6 +62,10 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
     LoadDefaultShape(L);
     ResetGraphics(L);
   };
+  // A workspace reset puts the program palette back where the display keeps
+  // one.
+  w.usesPalette = [](core::Interp& L) { return World(L).palette.PaletteDisplay(); };
+  w.resetPalette = [](core::Interp& L) { ResetPalette(L, true); };
   return world;
 }
 

@@ -56,6 +56,8 @@ inline void TypeText(platform::Window& w, std::string_view text) {
     else if (c == '"') key = Qt::Key_QuoteDbl;
     else if (c == '[') key = Qt::Key_BracketLeft;
     else if (c == ']') key = Qt::Key_BracketRight;
+    else if (c == '.') key = Qt::Key_Period;
+    else if (c == '-') key = Qt::Key_Minus;
     else if (c == '\r') key = Qt::Key_Return;
     ASSERT_NE(key, 0) << "no key for " << c;
     platform::testing::TypeKey(w, key, {}, c == '\r' ? QString("\r") : QString(QChar(c)));

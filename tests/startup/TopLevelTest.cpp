@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
@@ -92,6 +96,44 @@ TEST_F(TopLevelTest, AStartupLineThatFailsGetsItsBoxEvenWhenNothingRan) {
   hooks.startProject = [](Interp& L, const std::string&) {};
   EXPECT_EQ(Run({"print [unbalanced ]]"}), kFailedRunExitCode);
   EXPECT_FALSE(host.dialogs.empty());
+}
+
+// The address space the process holds now, in bytes.
+std::uint64_t AddressSpaceInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmSize:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+  return 0;
+}
+
+// Lets the process map [more] bytes beyond what it holds now (as ulimit -v
+// does, but measured from here, so that a sanitizer's shadow memory counts
+// for nothing).
+void LimitAddressSpace(std::uint64_t more) {
+  rlimit r{};
+  r.rlim_cur = r.rlim_max = AddressSpaceInUse() + more;
+  setrlimit(RLIMIT_AS, &r);
+}
+
+TEST_F(TopLevelTest, AStartUpWhoseWholeArenaIsRefusedReservesLessAndRuns) {
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(std::uint64_t{3} << 30);
+        int code = Run({"print 1+1"});
+        std::fprintf(stderr, "code %d output [%s]\n", code, output.c_str());
+        std::_Exit(code == 0 && output == "2\n" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "code 0 output \\[2");
+}
+
+TEST_F(TopLevelTest, AStartUpWithoutRoomForAnyArenaEndsWithTheOutOfMemoryMessage) {
+  EXPECT_EXIT(
+      {
+        LimitAddressSpace(std::uint64_t{8} << 20);
+        Run({"print 1+1"});
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(99), "FATAL BOX: Not enough memory");
 }
 
 }  // namespace

@@ -1,0 +1,310 @@
+// The project writer: exactly the records, order and encodings the reader
+// takes, so that a saved project loads back the same.
+//
+// The file is built in memory and then put in place whole: it is written to
+// a new file beside the target and renamed over it only once every byte was
+// written and the file closed, so a failed save leaves the old file as it
+// was. Values are written by a loop over an explicit stack; the writer
+// allocates no node, so nothing moves while it walks.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/Interp.h"
+#include "core/dict/Dictionary.h"
+#include "core/dict/PrimitiveNames.h"
+#include "core/errors/Errors.h"
+#include "core/files/FileNames.h"
+#include "core/project/Project.h"
+#include "core/values/NumberFormat.h"
+#include "core/values/Predicates.h"
+#include "core/values/Words.h"
+#include "core/workspace/Definitions.h"
+#include "core/workspace/Workspace.h"
+
+namespace kestrawn::core {
+
+namespace {
+
+class ProjectBuffer {
+ public:
+  void Byte(std::uint8_t b) { data_.push_back(static_cast<char>(b)); }
+  void Word16(std::uint16_t v) {
+    Byte(static_cast<std::uint8_t>(v));
+    Byte(static_cast<std::uint8_t>(v >> 8));
+  }
+  void Int32(std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) Byte(static_cast<std::uint8_t>(u >> (8 * i)));
+  }
+  void Bytes(const void* p, std::size_t n) { data_.append(static_cast<const char*>(p), n); }
+  void PatchInt32(std::size_t at, std::int32_t v) {
+    auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) data_[at + i] = static_cast<char>(u >> (8 * i));
+  }
+  std::size_t Size() const { return data_.size(); }
+  const std::string& Data() const { return data_; }
+
+  // Starts a record of [type]; its next offset is patched when the next
+  // record starts (or the file ends).
+  void BeginRecord(std::uint8_t type) {
+    if (open_) PatchInt32(openAt_, static_cast<std::int32_t>(Size()));
+    openAt_ = Size();
+    open_ = true;
+    Int32(0);
+    Byte(type);
+  }
+  void EndRecords() {
+    BeginRecord(kRecordEnd);
+    PatchInt32(openAt_, static_cast<std::int32_t>(Size()));
+    open_ = false;
+  }
+
+ private:
+  std::string data_;
+  std::size_t openAt_ = 0;
+  bool open_ = false;
+};
+
+class ValueWriter {
+ public:
+  ValueWriter(Interp& L, ProjectBuffer& out, bool coded) : L_(L), out_(out), coded_(coded) {}
+
+  // False when a word is too long for the format.
+  bool ok = true;
+
+  void Text(std::string_view text) {
+    if (coded_ && text.size() <= 255) {
+      out_.Byte(kTagCodedWord);
+      out_.Byte(static_cast<std::uint8_t>(text.size()));
+      for (std::size_t i = 0; i < text.size(); ++i) out_.Byte(static_cast<std::uint8_t>(EncodeProjectChar(text[i], i)));
+      return;
+    }
+    if (text.size() <= kTagShortWordLimit) {
+      out_.Byte(static_cast<std::uint8_t>(text.size()));
+    } else if (text.size() <= 0xFFFF) {
+      out_.Byte(kTagLongWord);
+      out_.Word16(static_cast<std::uint16_t>(text.size()));
+    } else {
+      ok = false;
+      return;
+    }
+    out_.Bytes(text.data(), text.size());
+  }
+
+  // The text a word-like node stands for: a word, a prefixed word with its
+  // prefix, or a resolved record by its name.
+  std::string WordOf(Node v) {
+    switch (TagOf(L_, v)) {
+      case Tag::Record:
+        return std::string(RecordName(L_, v));
+      case Tag::Prefixed: {
+        const auto* p = At<PrefixedWord>(L_, v);
+        std::string text = p->prefix != 0 ? std::string(1, static_cast<char>(p->prefix)) : std::string();
+        if (p->ref != kNil) text += WordOf(p->ref);
+        return text;
+      }
+      default:
+        return WordText(L_, v);
+    }
+  }
+
+  void Value(Node v) {
+    struct Open {
+      Node rest;
+    };
+    std::vector<Open> stack;
+    Node current = v;
+    for (;;) {
+      if (current == kNil && stack.empty()) {
+        out_.Byte(kTagNothing);
+        return;
+      }
+      if (current != kNil && TagOf(L_, current) == Tag::List) {
+        out_.Byte(kTagListBegin);
+        stack.push_back({IsEmptyList(current) ? kNil : current});
+      } else if (current != kNil) {
+        Atom(current);
+      }
+      // Move to the next element, closing the lists that ended.
+      for (;;) {
+        if (stack.empty()) return;
+        Node cell = stack.back().rest;
+        if (cell == kNil) {
+          out_.Byte(kTagListEnd);
+          stack.pop_back();
+          if (stack.empty()) return;
+          continue;
+        }
+        const auto* c = At<ListNode>(L_, cell);
+        stack.back().rest = c->rest;
+        if (c->layout != 0) {
+          out_.Byte(kTagLayout);
+          out_.Byte(c->layout);
+        }
+        current = c->first;
+        if (current == kNil) {
+          out_.Byte(kTagNothing);
+          continue;
+        }
+        break;
+      }
+    }
+  }
+
+ private:
+  bool IsEmptyList(Node v) const {
+    const auto* l = At<ListNode>(L_, v);
+    return l->first == kNil && l->rest == kNil;
+  }
+
+  void Atom(Node v) {
+    Tag tag = TagOf(L_, v);
+    if (tag != Tag::Word && tag != Tag::Prefixed && tag != Tag::Record) {
+      out_.Byte(kTagNothing);
+      return;
+    }
+    if (tag == Tag::Word && IsPicture(L_, v)) {
+      // Pictures travel in the shared-picture records of the turtle world.
+      out_.Byte(kTagNothing);
+      return;
+    }
+    Text(WordOf(v));
+  }
+
+  Interp& L_;
+  ProjectBuffer& out_;
+  bool coded_;
+};
+
+ProjectSettings CurrentSettings(Interp& L) {
+  ProjectSettings s;
+  s.caseInsensitive = L.values.caseInsensitive;
+  s.precision = L.values.numberPrecision;
+  s.language = L.dict.language;
+  std::string_view prompt = L.io.text.prompt;
+  s.promptLength = static_cast<std::uint8_t>(std::min<std::size_t>(prompt.size(), sizeof s.prompt));
+  std::memcpy(s.prompt, prompt.data(), s.promptLength);
+  s.decimalSeparator = L.values.decimalSeparator;
+  if (L.project.hooks.fillSettings) L.project.hooks.fillSettings(L, s);
+  return s;
+}
+
+void WriteNamed(Interp& L, ProjectBuffer& out, ValueWriter& values, std::uint8_t type, std::uint8_t flag, Node record,
+                Node value) {
+  out.BeginRecord(type);
+  out.Byte(flag);
+  values.Text(RecordName(L, record));
+  values.Value(value);
+}
+
+// Puts [data] in place of [name]: a new file beside it, renamed over it once
+// written and closed.
+bool ReplaceFile(const std::string& name, const std::string& data) {
+  std::string target = OsFileName(name);
+  std::string temp = target + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < data.size();) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  ok = fsync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+char EncodeProjectChar(char plain, std::size_t position) {
+  auto key = static_cast<std::uint8_t>(0xA7 + 31 * position);
+  return static_cast<char>(static_cast<std::uint8_t>(plain) ^ key);
+}
+
+char DecodeProjectChar(char coded, std::size_t position) { return EncodeProjectChar(coded, position); }
+
+void SaveProject(Interp& L, const std::string& given) {
+  std::string name = given.empty() ? L.project.currentName : given;
+  ProjectBuffer out;
+  ValueWriter values(L, out, L.workspace.options.codedSave);
+
+  std::uint16_t mask = 1u << kRecordHead | 1u << kRecordEnd;
+  out.BeginRecord(kRecordHead);
+  std::size_t maskAt = out.Size();
+  out.Word16(0);
+  out.Word16(0);
+  ProjectSettings settings = CurrentSettings(L);
+  out.Bytes(&settings, sizeof settings);
+  out.Int32(0);  // no shared pictures
+
+  if (!L.project.title.empty() || !L.project.description.empty() || !L.project.thirdText.empty()) {
+    mask |= 1u << kRecordTexts;
+    out.BeginRecord(kRecordTexts);
+    values.Text(L.project.title);
+    values.Text(L.project.description);
+    if (!L.project.thirdText.empty()) values.Text(L.project.thirdText);
+  }
+
+  ForEachWord(L, [&](Node record) {
+    const auto* w = At<WordRecord>(L, record);
+    if (w->definition == kNil) return;
+    mask |= 1u << kRecordProcedure;
+    std::uint8_t flag = 0;
+    if (w->flags & kFlagBuriedProcedure) flag |= 1;
+    if (w->flags & kFlagSecret) flag |= 2;
+    if (w->code != 0) flag |= 4;  // the name of a primitive
+    WriteNamed(L, out, values, kRecordProcedure, flag, record, w->definition);
+  });
+  ForEachWord(L, [&](Node record) {
+    const auto* w = At<WordRecord>(L, record);
+    if (w->value == kNil) return;
+    mask |= 1u << kRecordVariable;
+    WriteNamed(L, out, values, kRecordVariable, (w->flags & kFlagBuriedVariable) ? 1 : 0, record, w->value);
+  });
+  ForEachWord(L, [&](Node record) {
+    const auto* w = At<WordRecord>(L, record);
+    if (w->plist == kNil) return;
+    mask |= 1u << kRecordPlist;
+    out.BeginRecord(kRecordPlist);
+    out.Byte((w->flags & kFlagBuriedPlist) ? 1 : 0);
+    values.Text(RecordName(L, record));
+    // The reader puts each pair in front, so the pairs go last first.
+    std::vector<Node> pairs;
+    for (Node n = w->plist; n != kNil && At<ListNode>(L, n)->rest != kNil;
+         n = At<ListNode>(L, At<ListNode>(L, n)->rest)->rest)
+      pairs.push_back(n);
+    out.Byte(kTagListBegin);
+    for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
+      values.Value(At<ListNode>(L, *it)->first);
+      values.Value(At<ListNode>(L, At<ListNode>(L, *it)->rest)->first);
+    }
+    out.Byte(kTagListEnd);
+  });
+  out.EndRecords();
+
+  std::string data = out.Data();
+  data[maskAt] = static_cast<char>(mask);
+  data[maskAt + 1] = static_cast<char>(mask >> 8);
+  if (!values.ok || !ReplaceFile(name, data)) {
+    SetError(L, kErrFileFailed, MakeTextWord(L, name));
+    return;
+  }
+  L.project.currentName = name;
+  L.project.rememberedName = name;
+}
+
+void InstallProjectFiles(Interp& L) {
+  L.workspace.hooks.loadProject = [](Interp& I, const std::string& file, int fd, std::uint16_t mask) {
+    LoadProject(I, file, kLoadBury | kLoadMerge, mask, fd);
+  };
+  L.workspace.hooks.saveProject = [](Interp& I, const std::string& file, bool) { SaveProject(I, file); };
+}
+
+}  // namespace kestrawn::core

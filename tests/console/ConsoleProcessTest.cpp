@@ -1,0 +1,171 @@
+// The console program as a terminal user meets it: a child process fed
+// through a pipe, interrupted with SIGINT.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class Console {
+ public:
+  Console() {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      execl(KESTRAWN_CONSOLE, KESTRAWN_CONSOLE, "-I/nonexistent/none.ini", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    in_ = in[1];
+    out_ = out[0];
+  }
+  ~Console() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Started() const { return pid_ > 0 && in_ >= 0; }
+  void Type(std::string_view text) { ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void Interrupt() { kill(pid_, SIGINT); }
+  void EndInput() {
+    close(in_);
+    in_ = -1;
+  }
+
+  // Reads the output until it holds [text] after what earlier waits found
+  // (true), or until it ends or ten seconds pass (false).
+  bool WaitFor(std::string_view text) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      if (std::size_t at = output.find(text, seen_); at != std::string::npos) {
+        seen_ = at + text.size();
+        return true;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char chunk[512];
+      ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      output.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  // The wait status once the process ended; killed after ten seconds.
+  int Status() { return AwaitEnd([] {}); }
+
+  // Interrupts the process every tenth of a second until it ends, and
+  // answers its wait status: a Ctrl+C that comes while a line is still
+  // finishing its run only asks that line to stop.
+  int InterruptUntilEnded() { return AwaitEnd([this] { Interrupt(); }); }
+
+  std::string output;
+
+ private:
+  template <class Poke>
+  int AwaitEnd(Poke poke) {
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+      poke();
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        waited_ = true;
+        return status;
+      }
+      usleep(100000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    ADD_FAILURE() << "the console did not end";
+    return status;
+  }
+
+  std::size_t seen_ = 0;
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  bool waited_ = false;
+};
+
+// The greeting ends with an empty line; the prompt is not written to a pipe.
+constexpr std::string_view kReady = "\n\n";
+
+TEST(ConsoleInterrupt, CtrlCStopsARunningLoopAndTheSessionGoesOn) {
+  Console c;
+  ASSERT_TRUE(c.Started());
+  ASSERT_TRUE(c.WaitFor(kReady));
+  c.Type("print \"go repeat 2000000000 [make \"x 1]\n");
+  ASSERT_TRUE(c.WaitFor("go\n"));
+  c.Interrupt();
+  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  c.Type("print \"back\nbye\n");
+  ASSERT_TRUE(c.WaitFor("back\n")) << c.output;
+  int status = c.Status();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ConsoleInterrupt, CtrlCStopsALineWaitingForInput) {
+  Console c;
+  ASSERT_TRUE(c.Started());
+  ASSERT_TRUE(c.WaitFor(kReady));
+  c.Type("print \"asking show readlist\n");
+  ASSERT_TRUE(c.WaitFor("asking\n"));
+  c.Interrupt();
+  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  c.Type("print \"back\n");
+  ASSERT_TRUE(c.WaitFor("back\n")) << c.output;
+  c.Type("print \"asking show readchar\n");
+  ASSERT_TRUE(c.WaitFor("asking\n"));
+  c.Interrupt();
+  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  c.EndInput();
+  int status = c.Status();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(ConsoleInterrupt, CtrlCWhileNothingRunsEndsTheProcess) {
+  Console c;
+  ASSERT_TRUE(c.Started());
+  ASSERT_TRUE(c.WaitFor(kReady));
+  c.Type("print \"idle\n");
+  ASSERT_TRUE(c.WaitFor("idle\n"));
+  int status = c.InterruptUntilEnded();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+TEST(ConsoleInterrupt, ASecondCtrlCAfterTheStopEndsTheProcess) {
+  Console c;
+  ASSERT_TRUE(c.Started());
+  ASSERT_TRUE(c.WaitFor(kReady));
+  c.Type("print \"go repeat 2000000000 [make \"x 1]\n");
+  ASSERT_TRUE(c.WaitFor("go\n"));
+  c.Interrupt();
+  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  int status = c.InterruptUntilEnded();
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+}  // namespace
