@@ -67,16 +67,20 @@ bool Affordable(Interp& L, Node region) {
 
 // Torture mode also collects an older young region, in turn, every few
 // allocations, so that a stale reference into one is forced out as soon as
-// into the head.
+// into the head. Only while such a collection is small: on a large heap or
+// deep stacks it would make every torture run quadratic.
 void CollectOlderRegion(Interp& L) {
   Heap& h = L.heap;
   constexpr std::uint64_t kShare = 8;
   if (++h.tortureTurn % kShare != 0) return;
+  // Young regions are numbered from the oldest up.
+  if (std::uint64_t{h.Region(h.young)->number} * h.maxRegion > h.smallCollection) return;
   std::uint64_t count = 0;
   for (Node y = h.Region(h.young)->next; y != kNil; y = h.Region(y)->next) ++count;
   if (count == 0) return;
   Node v = h.Region(h.young)->next;
   for (std::uint64_t k = (h.tortureTurn / kShare) % count; k > 0; --k) v = h.Region(v)->next;
+  if (CollectionCost(L, v) > h.smallCollection) return;
   CollectRegion(L, v, true, h.collectThreshold);
   if (v != kNil && v != h.young && h.Region(v)->deadline == kNeverDue) ScheduleRegion(L, v);
 }
