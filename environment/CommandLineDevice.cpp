@@ -52,11 +52,12 @@ void CommandLineDevice::ShowHelpForWord(std::string_view) { platform::MessageBee
 
 void CommandLineDevice::CloseMainWindow() { main_.Post(platform::WM_CLOSE); }
 
-void CommandLineDevice::LineEntered(std::string_view line, bool) {
+void CommandLineDevice::LineEntered(std::string_view line, bool log) {
   if (core::Interp* L = main_.Interpreter()) {
     L->workspace.environmentModified = true;
     core::CallDllHistLine(*L, line);
   }
+  if (log) main_.EnteredLines().Append(line);
 }
 
 }  // namespace kestrawn::environment

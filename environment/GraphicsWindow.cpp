@@ -1,6 +1,8 @@
 // The graphics window with the turtle world behind it.
 #include "environment/GraphicsWindow.h"
 
+#include "environment/dialogs/TurtleDialogs.h"
+
 #include "core/Interp.h"
 #include "environment/BackingBitmap.h"
 #include "environment/MainWindow.h"
@@ -186,6 +188,7 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
   };
+  InstallTurtleDialogs(L, main);
   if (window != nullptr) {
     window->AttachWorld(L);
     if (main.IsCreated()) main.ApplyScreenLayout();

@@ -8,6 +8,8 @@
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "environment/MainWindow.h"
+#include "environment/dialogs/SmallDialogs.h"
+#include "graphics/canvas/TurtleBatch.h"
 #include "platform/system/Beep.h"
 
 namespace kestrawn::environment {
@@ -153,6 +155,27 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       break;
     case cmStop:
       if (ProgramRunning()) StopRequest();
+      break;
+    case cmHideTurtles:
+    case cmShowTurtles:
+    case cmHideAllTurtles:
+    case cmShowAllTurtles:
+      // Not inside a turtle batch: a move in progress shows its turtles at
+      // its own end.
+      if (L_ != nullptr && !graphics::BatchOpen(*L_)) {
+        const bool all = command == cmHideAllTurtles || command == cmShowAllTurtles;
+        if (command == cmHideTurtles || command == cmHideAllTurtles) {
+          graphics::HideAll(*L_, all);
+        } else {
+          graphics::ShowAll(*L_, all);
+        }
+      }
+      break;
+    case cmEnteredLines:
+      RunBufDialog(this, enteredLines_);
+      break;
+    case cmAbout:
+      ShowAboutDialog(this);
       break;
     case cmRunStartup:
       if (runState_ == core::RunState::Idle) StartAfterLoad(true);

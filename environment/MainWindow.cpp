@@ -8,6 +8,7 @@
 #include "core/Interp.h"
 #include "core/workspace/Workspace.h"
 #include "environment/EnvironmentResources.h"
+#include "environment/dialogs/MessageBoxes.h"
 #include "platform/system/Beep.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/window/MessageBox.h"
@@ -245,9 +246,7 @@ bool TMainWindow::CanClose() {
 bool TMainWindow::AskSave(bool skipQuestion) {
   if (skipQuestion || L_ == nullptr) return true;
   if (!L_->workspace.environmentModified || core::WorkspaceIsEmpty(*L_)) return true;
-  MessageBoxRequest box{ResourceText(kTextSaveQuestion), ResourceText(kTextSaveCaption), MessageBoxKind::Question,
-                        MessageBoxButtons::YesNoCancel};
-  switch (ShowMessageBox(this, box)) {
+  switch (AskYesNoCancel(this, ResourceText(kTextSaveQuestion), ResourceText(kTextSaveCaption))) {
     case IDYES:
       if (saveWorkspace_) return saveWorkspace_();
       // Nothing can save the workspace yet: it is kept, and so is the window.

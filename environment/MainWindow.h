@@ -19,6 +19,7 @@
 #include "environment/GraphicsView.h"
 #include "environment/LineEditor.h"
 #include "environment/ScreenLayout.h"
+#include "environment/dialogs/LineLog.h"
 #include "platform/system/Accelerators.h"
 #include "platform/system/Menu.h"
 #include "platform/window/WindowBases.h"
@@ -46,10 +47,16 @@ enum Command : std::uint16_t {
   cmHighlightOption = 409,
   cmIndentOption = 410,
   cmAutopathOption = 411,
+  cmEnteredLines = 309,
   cmSteppingOption = 412,
   cmStop = 500,
+  cmHideTurtles = 501,
+  cmShowTurtles = 502,
   cmRunStartup = 503,
   cmChooserMenu = 504,
+  cmHideAllTurtles = 505,
+  cmShowAllTurtles = 506,
+  cmAbout = 650,
   cmExit = 800,
   cmNextWindow = 920,
   cmChooser = 996,
@@ -98,6 +105,8 @@ class TMainWindow : public platform::TOwnerWindow {
   const raster::FontLibrary* Fonts() const { return parts_.fonts; }
   TLogoTextWindow& TextWindow() { return *text_; }
   LineEditor& Editor() { return editor_; }
+  // The command lines entered, for the entered-lines dialog.
+  LineLog& EnteredLines() { return enteredLines_; }
 
   // The interpreter, once it exists: the commands, the run state and the
   // close reach its state through it.
@@ -225,6 +234,7 @@ class TMainWindow : public platform::TOwnerWindow {
   TLogoTextWindow* text_ = nullptr;
   CommandLineDevice device_;
   LineEditor editor_;
+  LineLog enteredLines_;
   core::RunState runState_ = core::RunState::None;
   bool menuNotLoaded_ = true;
   std::uint8_t fkeysVariant_ = 1;

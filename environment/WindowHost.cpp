@@ -8,6 +8,9 @@
 #include "core/Interp.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
+#include "environment/dialogs/InputBoxDialog.h"
+#include "environment/dialogs/MessageBoxes.h"
+#include "environment/dialogs/TurtleDialogs.h"
 #include "graphics/World.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "platform/raster/DeviceContext.h"
@@ -104,15 +107,19 @@ bool WindowHost::StopRequested() {
 }
 
 void WindowHost::ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) {
-  std::string text(message);
-  if (!detail.empty()) text += "\n\n" + std::string(detail);
-  ShowMessageBox(&main_, {text, std::string(title), MessageBoxKind::Stop, MessageBoxButtons::Ok});
+  environment::ShowErrorDialog(&main_, title, message, detail);
 }
 
 bool WindowHost::AskYesNo(std::string_view text, std::string_view caption) {
-  return ShowMessageBox(&main_, {std::string(text), std::string(caption), MessageBoxKind::Question,
-                                 MessageBoxButtons::YesNo}) == IDYES;
+  return environment::AskYesNo(&main_, text, caption) == IDYES;
 }
+
+std::optional<std::string> WindowHost::InputBox(const core::InputBoxRequest& request) {
+  core::Interp* L = L_;
+  return RunInputBox(request, [L](const std::string& text) { return L == nullptr || TextReadsAsList(*L, text); });
+}
+
+void WindowHost::MessageBox(const core::InputBoxRequest& request) { RunMessageBox(request); }
 
 void WindowHost::ShowFatalBox(std::string_view text, std::string_view caption) {
   std::string line = resources::Cp1252ToUtf8(std::string(caption) + ": " + std::string(text)) + "\n";

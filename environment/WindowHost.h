@@ -15,12 +15,13 @@ namespace kestrawn::environment {
 
 class TMainWindow;
 
-// The windowed program has every service but the input box, the chooser
-// palette, task windows and printing, which it does not carry yet.
+// The windowed program has every service but the chooser palette, task
+// windows and printing, which it does not carry yet.
 class WindowHost : public core::Host,
                    public core::TextDevice,
                    public core::InputDevice,
                    public core::BoxService,
+                   public core::InputBoxService,
                    public core::WindowService,
                    public core::ClipboardService,
                    public core::MetricsService {
@@ -55,7 +56,7 @@ class WindowHost : public core::Host,
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
   core::InputDevice* Input() override { return this; }
   core::BoxService* Boxes() override { return this; }
-  core::InputBoxService* InputBoxes() override { return nullptr; }
+  core::InputBoxService* InputBoxes() override { return this; }
   core::WindowService* Windows() override { return this; }
   core::ClipboardService* Clipboard() override { return this; }
   core::MetricsService* Metrics() override { return this; }
@@ -91,6 +92,10 @@ class WindowHost : public core::Host,
   // ---- boxes ----
   void ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) override;
   bool AskYesNo(std::string_view text, std::string_view caption) override;
+
+  // ---- the input box and the message box ----
+  std::optional<std::string> InputBox(const core::InputBoxRequest& request) override;
+  void MessageBox(const core::InputBoxRequest& request) override;
 
   // ---- the main window ----
   void ShowLayout(core::ScreenLayout layout) override;

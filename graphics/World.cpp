@@ -5,6 +5,7 @@
 
 #include "core/heap/Collector.h"
 #include "core/errors/Fatal.h"
+#include "graphics/images/ImagePrimitive.h"
 #include "platform/raster/StandardColors.h"
 
 namespace kestrawn::graphics {
@@ -36,6 +37,9 @@ class WorldLink final : public core::TurtleWorldHooks {
   }
   void RefreshBoxesOf(core::Interp& L, core::Node record) override {
     if (world.tellHooks) world.tellHooks->RefreshBoxesOf(L, record);
+  }
+  core::Node ImagePrimitive(core::Interp& L, std::uint8_t given) override {
+    return graphics::ImagePrimitive(L, given);
   }
   bool IsTextBox(core::Interp& L, std::string_view name) override {
     return world.tellHooks ? world.tellHooks->IsTextBox(L, name) : false;

@@ -13,6 +13,7 @@
 #include "core/Interp.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/images/ImageState.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
 #include "platform/raster/GdiObjects.h"
@@ -74,6 +75,14 @@ struct TurtleWorld {
   TurtleSetState turtles{L};
   // The world bounds, the pending geometry change and the line sink.
   TurtleEngineState engine;
+  // The shape-file reader's state and the image engine's settings.
+  ImageState images;
+  // The graphics size's two window options (centred, scroll bars), and the
+  // window's step after a change of the graphics size (its layout; the
+  // scroll bars when their option changed). Unset without a window.
+  bool graphicsCentred = true;
+  bool graphicsScrollBars = false;
+  std::function<void(core::Interp&, bool scrollBarsChanged)> graphicsSizeChanged;
 
   // The evaluator's hooks for ask and each, set by the turtle set; the link
   // below forwards to them.

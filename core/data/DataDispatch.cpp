@@ -155,9 +155,12 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
       return MathPrimitive(L, code, given);
     case kCodeTime: case kCodeTimeword: case kCodeDate: case kCodeDateword:
       return DatePrimitive(L, code, given);
-    // Sound and music, and the image primitive, which live in units this
-    // program does not carry yet.
-    case kCodeSound: case kCodeWait: case kCodePlay: case kCodePlaywave: case kCodeImage:
+    // The image primitive belongs to the turtle world.
+    case kCodeImage:
+      if (L.eval.turtleWorld == nullptr) return NotAvailable(L, code, given);
+      return L.eval.turtleWorld->ImagePrimitive(L, given);
+    // Sound and music, which live in a unit this program does not carry yet.
+    case kCodeSound: case kCodeWait: case kCodePlay: case kCodePlaywave:
       return NotAvailable(L, code, given);
     default:
       PrintText(L, "??????");
@@ -167,6 +170,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
 }
 
 }  // namespace
+
+Node TurtleWorldHooks::ImagePrimitive(Interp& L, std::uint8_t given) { return NotAvailable(L, kCodeImage, given); }
 
 Node DataDispatch(Interp& L, std::uint16_t code, std::uint8_t given) {
   Node result = Carry(L, code, given);

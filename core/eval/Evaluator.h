@@ -66,10 +66,11 @@ enum RunMode : int {
 // (error 5, "could not carry out", naming the primitive).
 inline constexpr std::uint16_t kErrNotAvailable = 0x0005;
 
-// What the evaluator needs of the turtle world, which lives above the core:
-// the tell levels of ask and each, and the boxes bound to variables. Until a
-// turtle world installs its hooks, ask and each report that they cannot be
-// carried out and variables have no boxes.
+// What the core needs of the turtle world, which lives above it: the tell
+// levels of ask and each, the boxes bound to variables, and the image
+// primitive that the data unit hands on. Until a turtle world installs its
+// hooks, ask, each and image report that they cannot be carried out and
+// variables have no boxes.
 class TurtleWorldHooks {
  public:
   virtual ~TurtleWorldHooks() = default;
@@ -91,6 +92,10 @@ class TurtleWorldHooks {
   virtual bool NoActiveTurtle(Interp& L) = 0;
   // Redraws the boxes bound to the variable of `record` (its flag 0x80).
   virtual void RefreshBoxesOf(Interp& L, Node record) = 0;
+  // The image primitive with `given` inputs on the value stack, all taken
+  // off; its output or nil. A world without images reports that image
+  // cannot be carried out.
+  virtual Node ImagePrimitive(Interp& L, std::uint8_t given);
   // The boxes print-to writes into: whether [name] names a turtle that is a
   // text box, and making the turtle of that name a text box (false when
   // there is no such turtle).

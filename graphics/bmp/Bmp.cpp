@@ -145,6 +145,7 @@ std::optional<DecodedBmp> DecodeBmp(ByteStream& in, const BmpOptions& options) {
   // A top-down bitmap (negative height) is refused like a size of 0.
   if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return std::nullopt;
   if (std::int64_t(width) * height > raster::ColorBitmap::kMaxPixels) return std::nullopt;
+  if (width > options.maxWidth || height > options.maxHeight) return std::nullopt;
   if (planes != 1) return std::nullopt;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return std::nullopt;
   if (compression != kRgb && !(compression == kRle8 && bits == 8) &&
@@ -394,9 +395,10 @@ std::int64_t WriteBmp(ByteStream& out, const raster::ColorBitmap& bitmap, int bi
   const int bits = FileBits(24, bitLimit, palette, options);
   const bool reduce = !palette.PaletteDisplay() && bits == 8;
   auto table = (bits == 4 || bits == 8) && palette.PaletteDisplay() ? palette.Object() : nullptr;
+  const raster::Palette* entries = table ? table.get() : (bits == 4 ? options.fourBitTable : nullptr);
   return WriteRows(out, bitmap.Width(), bitmap.Height(), bits, reduce, options,
                    [&](std::uint8_t* rows, DibInfo& info) {
-                     return raster::GetDIBits(bitmap, table.get(), 0, bitmap.Height(), rows, info);
+                     return raster::GetDIBits(bitmap, entries, 0, bitmap.Height(), rows, info);
                    });
 }
 

@@ -26,6 +26,14 @@ struct BmpOptions {
   bool compressBmp = false;
   // Neither colour-depth limit was given as a negative number.
   bool colorBitsSigns = false;
+  // The largest bitmap a reader accepts, checked on the header before any
+  // pixel is decoded: a few bytes of RLE must not become a huge bitmap that
+  // the caller can never use.
+  int maxWidth = 32767;
+  int maxHeight = 32767;
+  // The colour table of 4-bit files written on a display without a palette;
+  // null gives the 16 VGA colours.
+  const raster::Palette* fourBitTable = nullptr;
 };
 BmpOptions BmpOptionsOf(const core::Interp& L);
 

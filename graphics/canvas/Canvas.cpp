@@ -477,6 +477,11 @@ void Canvas::RestoreCanvasBitmap() {
   if (window_) window_->CanvasSizeChanged();
 }
 
+void Canvas::DropSavedBitmap() {
+  if (savedBitmap_) gdi_.Objects().Delete(savedBitmap_);
+  savedBitmap_ = {};
+}
+
 void Canvas::PutCanvasBitmap(raster::BitmapHandle bitmap, bool use) {
   if (!drawingEnabled) return;
   raster::GdiObjects& objects = gdi_.Objects();

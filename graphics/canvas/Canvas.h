@@ -187,6 +187,8 @@ class Canvas {
   bool ResizeCanvas(int width, int height, bool keep);
   // Deletes the current canvas bitmap and takes the one put aside again.
   void RestoreCanvasBitmap();
+  // Deletes the bitmap put aside, when there is one.
+  void DropSavedBitmap();
   // With [use], the bitmap becomes the canvas (a monochrome one through a
   // colour copy) and the current one is put aside; without, the canvas
   // bitmap is selected again. The window is told either way.

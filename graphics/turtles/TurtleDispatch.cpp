@@ -7,6 +7,7 @@
 #include "core/errors/Errors.h"
 #include "core/heap/Stacks.h"
 #include "core/io/OutputSink.h"
+#include "core/library/WordListPrimitives.h"
 #include "core/values/Checks.h"
 #include "core/values/Lists.h"
 #include "core/values/Numbers.h"
@@ -14,8 +15,10 @@
 #include "graphics/World.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/turtles/MotionPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
+#include "graphics/turtles/TurtleInput.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 
@@ -158,6 +161,26 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       if (given == 2) return NotAvailable(L, code, given);
       SaveScreenFile(L, PopValue(L));
       return kNil;
+
+    // Shape files.
+    case kCodeLoadimage: {
+      Node ranges = PopValue(L);
+      Node name = PopValue(L);
+      return LoadImageFiles(L, name, ranges);
+    }
+    case kCodeSaveimage: {
+      if (CheckInputCount(L, given, 2, 255)) {
+        DropValues(L, given);
+        return kNil;
+      }
+      // The pictures after the name are written as one.
+      Node picture = given == 2 ? PopValue(L) : ConcatWords(L, static_cast<std::uint8_t>(given - 1));
+      Node name = PopValue(L);
+      if (L.errors.code == 0) SaveImageFile(L, name, picture);
+      return kNil;
+    }
+    case kCodeReadlistturtle:
+      return ReadListAtTurtle(L, given);
 
     // The main window's layouts and bar; without a main window there is
     // nothing to arrange.

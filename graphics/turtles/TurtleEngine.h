@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/heap/NodeLayout.h"
 #include "core/values/Numbers.h"
@@ -55,6 +57,21 @@ class TurtleLineSink {
 // that draw nothing are reduced at once instead.
 inline constexpr long kMaxWrapPieces = 1000000;
 
+// What the input box of readlistturtle shows: the prompt as its first text,
+// its width, the canvas pixel it is centred on, the turtle's pen and fill
+// colours (the box makes equal colours readable with the system's), and the
+// turtle's font (an empty face: the system font).
+struct TurtleInputRequest {
+  std::string prompt;
+  int width = 50;
+  int canvasX = 0, canvasY = 0;
+  raster::ColorRef textColor = 0, backColor = 0;
+  std::string fontFace;
+  int fontHeight = 0;  // pixels of character height
+  int fontWeight = 0;
+  bool fontItalic = false;
+};
+
 struct TurtleEngineState {
   // The world bounds in turtle coordinates and their spans.
   long double worldXMin = 0, worldXMax = 0, worldYMin = 0, worldYMax = 0;
@@ -70,6 +87,10 @@ struct TurtleEngineState {
   // program has no such dialog: the four commands then refuse to run as not
   // available while stepping is on.
   std::function<void(core::Interp& L, const core::NumberRecord& input, std::uint16_t code)> stepDialog;
+  // The input box of readlistturtle: the confirmed line (which reads as a
+  // list), or nullopt when the user cancelled. Empty while the program has
+  // no such box: readlistturtle is then not available.
+  std::function<std::optional<std::string>(core::Interp& L, const TurtleInputRequest& request)> turtleInput;
 };
 
 // The engine state of the world installed in [L].

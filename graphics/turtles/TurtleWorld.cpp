@@ -5,6 +5,8 @@
 #include "core/dict/Dispatch.h"
 #include "core/heap/Allocator.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/ImageFiles.h"
+#include "graphics/images/ImagePrimitive.h"
 #include "graphics/turtles/TurtleDispatch.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -52,6 +54,8 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   if (!world) return nullptr;
   world->tellHooks = std::make_unique<TellLevelHooks>();
   core::RegisterDispatcher(L, core::Unit::Turtles, TurtlePrimitiveDispatch);
+  InstallShapeLoaders(L);
+  ResetImageEngine(L);
 
   hooks.buildWorld = [](core::Interp& L) { InitTurtleWorld(L); };
   hooks.afterError = [](core::Interp& L) { ResetTellLevel(L); };
@@ -59,6 +63,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   w.insideAskOrEach = [](core::Interp& L) { return InsideAskOrEach(L); };
   w.resetTellLevel = [](core::Interp& L) { ResetTellLevel(L); };
   w.resetTurtles = [](core::Interp& L) {
+    ResetImageEngine(L);
     LoadDefaultShape(L);
     ResetGraphics(L);
   };

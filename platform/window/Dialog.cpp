@@ -82,9 +82,35 @@ std::function<void(Dialog&)> SetDialogTestHook(std::function<void(Dialog&)> hook
   return old;
 }
 
+namespace {
+
+// The owner of a modal dialog takes no input while the dialog runs, as the
+// platform's dialog loop has it; an owner that was disabled before stays so.
+class OwnerDisabled {
+ public:
+  explicit OwnerDisabled(Window* owner) {
+    if (owner != nullptr && owner->IsEnabled()) {
+      owner->Enable(false);
+      owner_ = owner->Id();
+    }
+  }
+  ~OwnerDisabled() {
+    if (Window* w = Window::FromId(owner_)) w->Enable(true);
+  }
+  OwnerDisabled(const OwnerDisabled&) = delete;
+  OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+ private:
+  WindowId owner_ = 0;
+};
+
+}  // namespace
+
 int ExecDialog(std::unique_ptr<Dialog> dialog) {
   if (!dialog) return -1;
   ModalScope modal;
+  Window* owner = dialog->Parent() != nullptr ? dialog->Parent()->TopLevel() : nullptr;
+  OwnerDisabled ownerOff(owner);
   if (!dialog->Create()) return -1;
   if (QWidget* w = dialog->Widget()) w->setWindowModality(Qt::ApplicationModal);
   dialog->Show(ShowCommand::ShowNormal);

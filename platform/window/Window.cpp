@@ -435,6 +435,21 @@ Window::Insets Window::NonClient() const {
   return in;
 }
 
+Rect Window::AdjustWindowRect(const Rect& client, std::uint32_t style, bool menu) {
+  int frame = 0;
+  if (style & WS_THICKFRAME) {
+    frame = GetSystemMetrics(SM_CXFRAME);
+  } else if ((style & WS_CAPTION) == WS_DLGFRAME || (style & WS_CAPTION) == WS_CAPTION) {
+    frame = GetSystemMetrics(SM_CXDLGFRAME);
+  } else if (style & WS_BORDER) {
+    frame = GetSystemMetrics(SM_CXBORDER);
+  }
+  int top = frame;
+  if ((style & WS_CAPTION) == WS_CAPTION) top += GetSystemMetrics(SM_CYCAPTION);
+  if (menu) top += GetSystemMetrics(SM_CYMENU);
+  return {client.left - frame, client.top - top, client.right + frame, client.bottom + frame};
+}
+
 Window::Insets Window::WidgetInsets() const {
   Insets in = NonClient();
   if (IsChild()) return in;

@@ -164,6 +164,10 @@ class Window : public MessageTarget {
 
   // --- geometry ---
   Rect WindowRect() const { return rect_; }
+  // The window rectangle whose client area is [client] for a top-level
+  // window of [style] (with a menu bar when [menu]): the frame and caption
+  // as the program's metrics size them.
+  static Rect AdjustWindowRect(const Rect& client, std::uint32_t style, bool menu);
   // (0, 0, width, height) of the client area.
   Rect ClientRect() const;
   void Move(const Rect& rect, bool repaint = true);

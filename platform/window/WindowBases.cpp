@@ -24,13 +24,15 @@ void FocusAcceleratorWindow() {
 
 void SetPaletteRealizer(std::function<LResult(Window&)> realizer) { Realizer() = std::move(realizer); }
 
+LResult RealizePaletteFor(Window& w) { return Realizer() ? Realizer()(w) : 0; }
+
 const MessageTable& TPaletteWindow::Table() {
   static const MessageTable table = MessageTable::Of<TPaletteWindow>(
       &MessageTarget::Table(), {{WM_QUERYNEWPALETTE, &TPaletteWindow::OnQueryNewPalette}});
   return table;
 }
 
-LResult TPaletteWindow::OnQueryNewPalette(Message&) { return Realizer() ? Realizer()(*this) : 0; }
+LResult TPaletteWindow::OnQueryNewPalette(Message&) { return RealizePaletteFor(*this); }
 
 const MessageTable& TTopWindow::Table() {
   static const MessageTable table = MessageTable::Of<TTopWindow>(

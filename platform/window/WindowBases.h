@@ -18,6 +18,9 @@ inline std::uint8_t KeepCaptionsActive = 0;
 // colours changed; without a realiser the answer is 0 (a true-colour
 // display has nothing to realise).
 void SetPaletteRealizer(std::function<LResult(Window&)> realizer);
+// What the installed realiser answers for [w] (0 without one): dialogs,
+// which have no window base, realise the palette through it too.
+LResult RealizePaletteFor(Window& w);
 
 // Every window of the program.
 class TPaletteWindow : public Window {

@@ -27,7 +27,9 @@
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
 #include "platform/window/LogoApplication.h"
+#include "platform/dialog/TemplateDialog.h"
 #include "platform/window/MessageBox.h"
+#include "environment/EnvironmentResources.h"
 #include "platform/window/TestDriver.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/extensions/LibraryDir.h"
@@ -382,8 +384,12 @@ TEST_F(MainWindowTest, ATypedLineReachesTheEvaluator) {
     TypeText(*main, "bye\r");
   });
   int asked = 0;
-  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return ++asked, IDNO; });
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    ++asked;
+    d.PressButton(IDNO);
+  });
   EXPECT_EQ(RunLoop(), 0);
+  SetDialogTestHook(old);
   EXPECT_TRUE(host->steps.empty());
   EXPECT_EQ(asked, 0);  // nothing in the workspace to lose
   EXPECT_FALSE(main->IsCreated());
@@ -451,8 +457,12 @@ TEST_F(MainWindowTest, F12StopsALongRunAndTheMenuComesBack) {
     TypeText(*main, "bye\r");
   });
   int asked = 0;
-  SetMessageBoxTestHook([&](const MessageBoxRequest&) { return ++asked, IDNO; });
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    ++asked;
+    d.PressButton(IDNO);
+  });
   EXPECT_EQ(RunLoop(), 0);
+  SetDialogTestHook(old);
   EXPECT_EQ(indicatorDelay, 500);
   EXPECT_TRUE(noMenuDuringRun);
   EXPECT_TRUE(menuBack);
@@ -463,9 +473,11 @@ TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
   StartInterpreter();
   std::vector<int> answers = {IDCANCEL, IDYES, IDNO};
   int asked = 0;
-  SetMessageBoxTestHook([&](const MessageBoxRequest& box) {
-    EXPECT_EQ(box.buttons, MessageBoxButtons::YesNoCancel);
-    return answers[asked++];
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    auto& box = static_cast<TemplateDialog&>(d);
+    EXPECT_EQ(box.Template().name, "ANONIEZRUS") << "the yes/no/cancel question";
+    EXPECT_EQ(box.GetDlgItemText(101), ResourceText(414));
+    box.PressButton(answers[asked++]);
   });
   bool aliveAfterCancel = false, aliveAfterYes = false;
   host->steps.push_back([&] { TypeText(*main, "make \"x 1\r"); });
@@ -483,6 +495,7 @@ TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, 0);
   }
+  SetDialogTestHook(old);
   EXPECT_EQ(asked, 3);
   EXPECT_TRUE(aliveAfterCancel);
   EXPECT_TRUE(aliveAfterYes);

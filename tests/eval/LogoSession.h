@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Interp.h"
+#include "core/host/ClipboardService.h"
 #include "core/data/DataDispatch.h"
 #include "core/dict/Dictionary.h"
 #include "core/dict/PrimitiveNames.h"
@@ -43,6 +45,23 @@ class SessionHost : public TextHost {
     }
     return stopAfter > 0 && polls >= stopAfter;
   }
+  // A clipboard that holds data of registered formats, by format name; the
+  // session has it only once a test sets [clipboardOn].
+  class DataClipboard final : public core::ClipboardService {
+   public:
+    std::string ClipboardText() override { return {}; }
+    bool SetClipboardText(std::string_view) override { return false; }
+    std::optional<std::string> ClipboardData(std::string_view format) override {
+      auto it = data.find(std::string(format));
+      if (it == data.end()) return std::nullopt;
+      return it->second;
+    }
+    std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
+    std::map<std::string, std::string> data;
+  };
+  core::ClipboardService* Clipboard() override { return clipboardOn ? &clipboard : nullptr; }
+  DataClipboard clipboard;
+  bool clipboardOn = false;
   long polls = 0;
   long stopAfter = 0;  // 0: never
   // The most frames on the stack at any poll.

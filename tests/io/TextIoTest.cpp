@@ -284,6 +284,26 @@ TEST_F(TextIoTest, TheClipboardAsAStream) {
   EXPECT_EQ(CallShown(kCodeEofP), "true");
 }
 
+TEST_F(TextIoTest, ThreeThousandCharactersGoToTheClipboardAndComeBack) {
+  // 100 lines of 28 characters and their line ends: more than two of the
+  // device's 1024-byte steps.
+  const std::string line = "abcdefghijklmnopqrstuvwxyz01";
+  Call(kCodePrintto, {"clipboard"});
+  for (int i = 0; i < 100; ++i) Call(kCodePrint, {line});
+  Call(kCodePrintto, {"[]"});
+  ASSERT_EQ(host.clipboard.size(), 3000u);
+  EXPECT_EQ(host.clipboard.find('\0'), std::string::npos) << "no terminator travels with the text";
+  EXPECT_EQ(host.clipboard.substr(2970), line + "\r\n");
+  Call(kCodeReadfrom, {"clipboard"});
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(CallShown(kCodeReadword), line) << "line " << i;
+  EXPECT_EQ(CallShown(kCodeEofP), "true");
+  Call(kCodeReadfrom, {"[]"});
+  // A clipboard without text is an empty stream at once.
+  host.clipboard.clear();
+  Call(kCodeReadfrom, {"clipboard"});
+  EXPECT_EQ(CallShown(kCodeEofP), "true");
+}
+
 TEST_F(TextIoTest, CloseStreamsReturnsToTheConsole) {
   Call(kCodePrintto, {"clipboard"});
   Call(kCodePrint, {"x"});

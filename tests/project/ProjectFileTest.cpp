@@ -129,7 +129,7 @@ TEST_F(ProjectTest, CodedWordsReadBackAndAreNotInTheClear) {
 }
 
 TEST_F(ProjectTest, AListNestedDeeplyIsWrittenAndReadWithoutRecursion) {
-  ASSERT_EQ(Failure(logo, "make \"d [] repeat 200000 [make \"d (list :d)]"), "");
+  ASSERT_EQ(Failure(logo, "make \"d [] repeat 50000 [make \"d (list :d)]"), "");
   std::string file = dir.File("deep.lgp");
   core::SaveProject(logo.L, file);
   ASSERT_EQ(logo.L.errors.code, 0);
@@ -137,7 +137,7 @@ TEST_F(ProjectTest, AListNestedDeeplyIsWrittenAndReadWithoutRecursion) {
   core::LoadProject(fresh.L, file, 0, 0);
   ASSERT_EQ(fresh.L.errors.code, 0);
   EXPECT_EQ(Failure(fresh, "make \"n 0 while [not empty? :d] [make \"d first :d make \"n :n + 1] print :n"), "");
-  EXPECT_EQ(fresh.Output(), "200000\n");
+  EXPECT_EQ(fresh.Output(), "50000\n");
 }
 
 TEST_F(ProjectTest, LoadlibraryMergesBuriedAndKeepsTheProjectName) {

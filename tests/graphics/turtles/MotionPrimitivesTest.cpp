@@ -131,12 +131,10 @@ TEST(MotionPrimitives, ErrorsNameThePrimitive) {
   EXPECT_EQ(s.L.stacks.values, core::kNil);
 }
 
-TEST(MotionPrimitives, SteppingWithoutItsDialogIsNotAvailable) {
+TEST(MotionPrimitives, SteppingAsksItsDialogBeforeEachMove) {
   TurtleSession s;
   s.L.workspace.options.stepping = true;
-  EXPECT_EQ(s.Run("fd 10"), core::kErrNotAvailable);
-  EXPECT_EQ(Get(s.T("0")->y), 0);
-  // With a dialog that stops, nothing moves either.
+  // A dialog that stops: nothing moves.
   World(s.L).engine.stepDialog = [](core::Interp& L, const core::NumberRecord& input, std::uint16_t code) {
     EXPECT_EQ(code, 155);
     EXPECT_EQ(input.AsReal(), 10);  // as written, before back negates it

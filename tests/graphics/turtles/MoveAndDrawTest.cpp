@@ -235,6 +235,8 @@ TEST(MoveAndDraw, HeadingsReduceAtOnce) {
   // Headings are stored as turned; heading and the phase reduce them with
   // fmod, so a turn by 1e30 ends at once.
   TurtleSession s;
+  // Without a shape no phase is chosen, which would reduce the heading too.
+  s.T("0")->shape = core::kNil;
   ASSERT_EQ(s.Run("rt 370"), 0);
   EXPECT_EQ(Get(s.T("0")->heading), 370);
   ASSERT_EQ(s.Run("make \"h heading"), 0);

@@ -101,7 +101,7 @@ TEST(DefineTurtle, AShapeThatCannotBeHadChangesNothing) {
   } cases[] = {
       {":nothing", 3},          // no such variable
       {":number", 0x0702},      // not a picture
-      {"turtle.lgw", 5},        // shape files come with the image unit
+      {"nosuch.lgw", 0x041A},   // a shape file that is not there
   };
   ASSERT_EQ(s.Run("make \"number 5"), 0);
   for (const auto& c : cases) {

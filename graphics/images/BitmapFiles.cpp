@@ -1,0 +1,176 @@
+// Pictures between bitmap files and the canvas, bitmaps as images, and the graphics size.
+#include "graphics/images/BitmapFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Interp.h"
+#include "core/errors/Errors.h"
+#include "core/heap/Collector.h"
+#include "graphics/World.h"
+#include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/Masks.h"
+#include "graphics/images/Pictures.h"
+
+namespace kestrawn::graphics {
+
+namespace {
+
+// Reads one bitmap from [in] at its position; after a failure one full
+// collection runs and the same place is read again, so that memory held by
+// garbage is given back first.
+BmpBitmap ReadPicture(core::Interp& L, ByteStream& in) {
+  TurtleWorld& W = World(L);
+  const BmpOptions options = PictureOptions(L);
+  const std::int64_t start = in.Tell();
+  BmpBitmap read = ReadBmp(in, W.guarded, W.palette, options);
+  if (!read && start >= 0 && in.Seek(start)) {
+    core::BigClean(L);
+    read = ReadBmp(in, W.guarded, W.palette, options);
+  }
+  return read;
+}
+
+BmpBitmap ReadPictureFile(core::Interp& L, const std::string& osName) {
+  std::FILE* f = std::fopen(osName.c_str(), "rb");
+  if (!f) return {};
+  FileStream in(f);
+  BmpBitmap read = ReadPicture(L, in);
+  std::fclose(f);
+  return read;
+}
+
+// The bitmap read becomes the canvas; the canvas it replaces is deleted,
+// and so is a bitmap that was put aside before.
+// False when the canvas could not take it (a monochrome bitmap whose colour
+// copy could not be made), which is then deleted.
+bool ReplaceCanvas(TurtleWorld& W, BmpBitmap read) {
+  const raster::BitmapHandle before = W.canvas.Bitmap();
+  W.canvas.DropSavedBitmap();
+  if (read.mono) W.canvas.PutCanvasBitmap(read.mono, true);
+  else W.canvas.PutCanvasBitmap(read.color, true);
+  if (W.canvas.Bitmap() == before) {
+    if (read.mono) W.gdi.Delete(read.mono);
+    return false;
+  }
+  W.canvas.DropSavedBitmap();
+  return true;
+}
+
+}  // namespace
+
+BmpOptions PictureOptions(const core::Interp& L) {
+  BmpOptions options = BmpOptionsOf(L);
+  options.maxWidth = kMaxGraphicsSide;
+  options.maxHeight = kMaxGraphicsSide;
+  return options;
+}
+
+GraphicsSize GetGraphicsSize(core::Interp& L) {
+  TurtleWorld& W = World(L);
+  return {W.canvas.Width(), W.canvas.Height(), W.graphicsCentred, W.graphicsScrollBars};
+}
+
+GraphicsSize DefaultGraphicsSize(core::Interp& L) {
+  TurtleWorld& W = World(L);
+  return {W.canvas.defaultWidth, W.canvas.defaultHeight, true, false};
+}
+
+int SetGraphicsSize(core::Interp& L, const GraphicsSize& size) {
+  TurtleWorld& W = World(L);
+  const bool scrollChanged = W.graphicsScrollBars != size.scrollBars;
+  W.graphicsCentred = size.centred;
+  W.graphicsScrollBars = size.scrollBars;
+  int result = 2;
+  if (size.width != W.canvas.Width() || size.height != W.canvas.Height()) {
+    if (!ResizeGraphics(L, size.width, size.height)) return 0;
+    result = 1;
+  }
+  if (W.graphicsSizeChanged) W.graphicsSizeChanged(L, scrollChanged);
+  return result;
+}
+
+bool SaveScreenRect(core::Interp& L, int left, int top, int right, int bottom, const std::string& osName) {
+  TurtleWorld& W = World(L);
+  ImagePair grabbed = GrabBitmap(W.canvas, left, top, right, bottom, kGrabNoMask);
+  if (!grabbed.bitmap) {
+    core::SetError(L, core::kErrOutOfMemory);
+    return false;
+  }
+  OwnedBitmaps owned(W.gdi, grabbed.bitmap, grabbed.mask);
+  return SaveBitmapFile(osName, *W.gdi.Get(grabbed.bitmap), L.workspace.options.maxBmpColorBits, W.palette,
+                        BmpOptionsOf(L)) != 0;
+}
+
+bool LoadCanvasFromBmp(core::Interp& L, ByteStream& in) {
+  BmpBitmap read = ReadPicture(L, in);
+  if (!read) return false;
+  return ReplaceCanvas(World(L), read);
+}
+
+bool LoadScreenFile(core::Interp& L, int left, int top, int width, int height, const std::string& osName,
+                    raster::ColorRef penColour, bool atPlace) {
+  TurtleWorld& W = World(L);
+  BmpBitmap read = ReadPictureFile(L, osName);
+  if (!read) return false;
+  if (!atPlace) return ReplaceCanvas(W, read);
+  OwnedBitmaps owned(W.gdi, read.color, read.mono);
+  raster::Size size = read.mono ? W.gdi.Get(read.mono)->Dimensions() : W.gdi.Get(read.color)->Dimensions();
+  int w = std::min(width, size.cx), h = std::min(height, size.cy);
+  int sourceX = 0, sourceY = 0;
+  if (left < 0) {
+    sourceX = -left;
+    w += left;
+    left = 0;
+  }
+  if (top < 0) {
+    sourceY = -top;
+    h += top;
+    top = 0;
+  }
+  if (w <= 0 || h <= 0) return true;
+  if (read.mono) {
+    W.canvas.DrawMonoBitmap(left, top, sourceX, sourceY, w, h, penColour, *W.gdi.Get(read.mono));
+    return true;
+  }
+  // A colour bitmap is copied onto both surfaces.
+  raster::DeviceContext source(W.gdi.Get(read.color));
+  W.canvas.Dc().BitBlt(left, top, w, h, source, sourceX, sourceY, raster::kSrcCopy);
+  W.canvas.PaintFromCanvas();
+  return true;
+}
+
+core::Node LoadBmpAsImage(core::Interp& L, const std::string& osName) {
+  TurtleWorld& W = World(L);
+  BmpBitmap read = ReadPictureFile(L, osName);
+  if (!read) return core::kNil;
+  OwnedBitmaps owned(W.gdi);
+  if (read.mono) {
+    OwnedBitmaps mono(W.gdi, {}, read.mono);
+    owned.bitmap = ColourOfMono(W.guarded, *W.gdi.Get(read.mono));
+  } else {
+    owned.bitmap = read.color;
+  }
+  if (!owned.bitmap) return core::kNil;
+  auto pixels = W.gdi.Get(owned.bitmap);
+  const int w = std::min(pixels->Width(), kMaxImageSide), h = std::min(pixels->Height(), kMaxImageSide);
+  return NewImageNode(L, owned, 0, 0, w, h);
+}
+
+bool SaveImageAsBmp(core::Interp& L, const std::string& osName, core::Node image) {
+  TurtleWorld& W = World(L);
+  const ImageView v = ReadImage(L, image);
+  auto pixels = W.gdi.Get(v.bitmap);
+  if (!pixels) return false;
+  raster::ColorBitmap flat = *pixels;
+  if (auto mask = W.gdi.Get(v.mask)) {
+    // Transparent (black) pixels become white and inverted (white) ones
+    // black; opaque pixels keep their colour.
+    for (int y = 0; y < flat.Height(); ++y)
+      for (int x = 0; x < flat.Width(); ++x)
+        if (mask->Contains(x, y) && mask->Bit(x, y)) flat.SetPixel(x, y, flat.Pixel(x, y) ^ raster::kWhite);
+  }
+  return SaveBitmapFile(osName, flat, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) != 0;
+}
+
+}  // namespace kestrawn::graphics
