@@ -9,8 +9,9 @@
 # (xvfb-run) and writes its answer to a file. Both answers must agree. The
 # times are wall-clock seconds, the best of REPEATS runs (3 by default),
 # less the start-up time measured with the empty workload; the ratio is
-# UCBLogo's time over Kestrawn's. The peak memory of Kestrawn's run shows
-# that a chain of a million tail calls runs in constant space.
+# UCBLogo's time over Kestrawn's. The peak resident memory of each side's
+# run (in kilobytes, start-up included) shows, for one, that a chain of a
+# million tail calls runs in constant space.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 console=${1:-}
@@ -57,13 +58,13 @@ ucb_script() {
       echo 'setwrite []'
       echo "close \"$answer"
       echo 'bye'; } > "$src"
-    echo "for r in \$(seq $repeats); do /usr/bin/time -f '%e' -o '$work/$w.u.time.'\$r ucblogo '$src' >/dev/null 2>&1 </dev/null; done"
+    echo "for r in \$(seq $repeats); do /usr/bin/time -f '%e %M' -o '$work/$w.u.time.'\$r ucblogo '$src' >/dev/null 2>&1 </dev/null; done"
   done
 }
 
 best() { sort -n | head -n 1; }
 
-declare -A ktime kmem kans utime uans
+declare -A ktime kmem kans utime umem uans
 for w in $workloads; do
   times=""
   for r in $(seq "$repeats"); do
@@ -78,11 +79,12 @@ done
 ucb_script > "$work/ucb.sh"
 xvfb-run -a bash "$work/ucb.sh"
 for w in $workloads; do
-  utime[$w]=$(cat "$work/$w.u.time."* 2>/dev/null | best)
+  utime[$w]=$(cat "$work/$w.u.time."* 2>/dev/null | awk '{ print $1 }' | best)
+  umem[$w]=$(cat "$work/$w.u.time."* 2>/dev/null | awk '{ print $2 }' | sort -n | tail -n 1)
   uans[$w]=$(tail -n 1 "$work/$w.u.answer" 2>/dev/null)
 done
 
-printf '%-12s %12s %12s %8s %12s  %s\n' workload kestrawn-s ucblogo-s ratio kestrawn-KB answer
+printf '%-12s %12s %12s %8s %12s %12s  %s\n' workload kestrawn-s ucblogo-s ratio kestrawn-KB ucblogo-KB answer
 status=0
 for w in $workloads; do
   [ "$w" = empty ] && continue
@@ -94,7 +96,7 @@ for w in $workloads; do
     note="${kans[$w]} (ucblogo: ${uans[$w]:-none})"
     status=1
   fi
-  printf '%-12s %12s %12s %8s %12s  %s\n' "$w" "$k" "$u" "$ratio" "${kmem[$w]}" "$note"
+  printf '%-12s %12s %12s %8s %12s %12s  %s\n' "$w" "$k" "$u" "$ratio" "${kmem[$w]}" "${umem[$w]:-?}" "$note"
 done
-printf '%-12s %12s %12s %8s %12s\n' start-up "${ktime[empty]}" "${utime[empty]:-?}" "" "${kmem[empty]}"
+printf '%-12s %12s %12s %8s %12s %12s\n' start-up "${ktime[empty]}" "${utime[empty]:-?}" "" "${kmem[empty]}" "${umem[empty]:-?}"
 exit $status

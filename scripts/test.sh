@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs the whole test suite three ways:
+# Installs what is needed, then builds and runs the whole test suite four ways:
 # an optimised build, an AddressSanitizer/UndefinedBehaviorSanitizer build with
-# the heap checker on, and the optimised build with the collector's torture mode.
+# the heap checker on, the optimised build with the collector's torture mode,
+# and the sanitized build in torture mode with the heap checker.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -23,6 +24,15 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
 step "suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout
+# Torture collects at every allocation and checks the stack marks by walking
+# both ways before each collection of the head.
 step "suite in the collector's torture mode"
-KESTRAWN_GC_TORTURE=1 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
+KESTRAWN_GC_TORTURE=1 KESTRAWN_GC_VERIFY_STACKS=1 \
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
+# The sanitizers see what a stale reference reads; the heap checker sees
+# where it points; torture forces it out.
+step "suite in torture mode under the sanitizers, with the heap checker"
+KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout
 step "done"

@@ -407,11 +407,11 @@ Step OutputOrStop(Run& R) {
     Node top = L.stacks.values;
     if (top == kNil || At<StackCell>(L, top)->next != p->savedValues) {
       Node value = PopValue(L);
-      L.stacks.values = TopFrame(L)->savedValues;
+      SetValueTop(L, TopFrame(L)->savedValues);
       PushValue(L, value);
     }
   } else {
-    L.stacks.values = p->savedValues;
+    SetValueTop(L, p->savedValues);
   }
   return EndControlFrame(R);
 }

@@ -170,7 +170,7 @@ bool UnwindToCatch(Run& R, Node tag, bool leaveAll) {
     PopFrame(L);
   }
   auto* c = TopFrame(L);
-  L.stacks.values = c->savedValues;
+  SetValueTop(L, c->savedValues);
   c->given = c->givenAfter = 0;
   return true;
 }

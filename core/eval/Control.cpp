@@ -412,7 +412,7 @@ void Localize(Interp& L, Node record) {
   if (!bound) {
     auto* r = At<WordRecord>(L, record);
     Node binding = NewSavedBinding(L, static_cast<std::uint8_t>(r->change), record, r->value, chain);
-    FrameAt(L, ProcedureFrameOrError(L))->state = binding;
+    StoreFrameState(L, ProcedureFrameOrError(L), binding);
   }
   MarkBound(L, record);
   At<WordRecord>(L, record)->value = kNil;

@@ -549,8 +549,8 @@ void EvalLoop(Interp& L, int mode, Node lines) {
       }
     }
   }
-  L.stacks.values = outerValues;
-  L.stacks.frames = outerFrames;
+  SetValueTop(L, outerValues);
+  SetFrameTop(L, outerFrames);
   L.stacks.procedureDepth = outerDepth;
   // When the outermost run is over no frame can use a template procedure
   // or prefer primitives, whatever road the run took.

@@ -1,6 +1,7 @@
 // The allocator and the node constructors.
 #include "core/heap/Allocator.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,8 +35,66 @@ bool OpenHead(Interp& L, Node& chain) {
   if (!Permanent(h, head)) {
     h.Region(head)->generation = 1;
     ScheduleRegion(L, head);
+    // Nothing refers into an empty head.
+    StackMarks::AllClean(L.stacks.values);
+    StackMarks::AllClean(L.stacks.frames);
   }
   return true;
+}
+
+// Allocation earns this much credit per byte for scheduled collections.
+constexpr std::uint64_t kCreditPerByte = 2;
+
+// What collecting a scheduled region would touch, in bytes: the region, the
+// regions newer than it (scanned whole), the permanent chain and the two
+// stacks. An estimate from counts the heap keeps, so that it costs nothing.
+std::uint64_t CollectionCost(const Interp& L, Node region) {
+  const Heap& h = L.heap;
+  std::uint64_t newer = h.Region(h.young)->number - h.Region(region)->number;
+  std::uint64_t permanent = h.Region(h.permanent)->number - 32768u + 1;
+  return h.Region(region)->used + (newer + permanent) * h.maxRegion +
+         std::uint64_t{L.stacks.values.Depth()} * sizeof(StackCell) +
+         std::uint64_t{L.stacks.frames.Depth()} * sizeof(OperatorFrame);
+}
+
+// Whether a due region is collected now. A small collection always is, so
+// that a small heap keeps its schedule exactly; a larger one waits, keeping
+// its generation and its place, until allocation has paid for it.
+bool Affordable(Interp& L, Node region) {
+  Heap& h = L.heap;
+  std::uint64_t cost = CollectionCost(L, region);
+  if (cost > h.smallCollection && h.credit < cost) return false;
+  h.credit -= std::min(h.credit, cost);
+  return true;
+}
+
+// Torture mode also collects an older young region, in turn, every few
+// allocations, so that a stale reference into one is forced out as soon as
+// into the head. Only while such a collection is small: on a large heap or
+// deep stacks it would make every torture run quadratic.
+void CollectOlderRegion(Interp& L) {
+  Heap& h = L.heap;
+  constexpr std::uint64_t kShare = 8;
+  if (++h.tortureTurn % kShare != 0) return;
+  // Young regions are numbered from the oldest up.
+  if (std::uint64_t{h.Region(h.young)->number} * h.maxRegion > h.smallCollection) return;
+  std::uint64_t count = 0;
+  for (Node y = h.Region(h.young)->next; y != kNil; y = h.Region(y)->next) ++count;
+  if (count == 0) return;
+  Node v = h.Region(h.young)->next;
+  for (std::uint64_t k = (h.tortureTurn / kShare) % count; k > 0; --k) v = h.Region(v)->next;
+  if (CollectionCost(L, v) > h.smallCollection) return;
+  CollectRegion(L, v, true, h.collectThreshold);
+  if (v != kNil && v != h.young && h.Region(v)->deadline == kNeverDue) ScheduleRegion(L, v);
+}
+
+// A full collection when the heap has grown to twice what the last one left,
+// so that regions waiting for their pay cannot hold garbage for ever.
+void CollectOnGrowth(Interp& L) {
+  Heap& h = L.heap;
+  // Without room for the copies the heap is left to grow to twice its size
+  // before the next try; the allocator's own last resort still applies.
+  if (!FullCollection(L)) h.growthLimit = std::max(2 * h.BytesInUse(), h.growthFloor);
 }
 
 }  // namespace
@@ -43,7 +102,12 @@ bool OpenHead(Interp& L, Node& chain) {
 Node CleanIfNeeded(Interp& L, std::uint32_t size, Node& chain) {
   Heap& h = L.heap;
   h.allocationClock += size;
-  if (h.torture && &chain == &h.young) CollectRegion(L, h.young, false, h.collectThreshold);
+  h.credit += size * kCreditPerByte;
+  if (h.BytesInUse() >= h.growthLimit) CollectOnGrowth(L);
+  if (h.torture && &chain == &h.young) {
+    CollectRegion(L, h.young, false, h.collectThreshold);
+    CollectOlderRegion(L);
+  }
 
   if (FreeBytes(h, chain) < size) {
     Node head = chain;
@@ -60,7 +124,8 @@ Node CleanIfNeeded(Interp& L, std::uint32_t size, Node& chain) {
       // front of the head as it now stands.
       OpenHead(L, chain);
     }
-  } else if (h.scheduleHead != kNil && h.Region(h.scheduleHead)->deadline <= h.allocationClock) {
+  } else if (h.scheduleHead != kNil && h.Region(h.scheduleHead)->deadline <= h.allocationClock &&
+             Affordable(L, h.scheduleHead)) {
     Node due = h.scheduleHead;
     UnscheduleRegion(L, due);
     CollectRegion(L, due, true, h.collectThreshold);
@@ -190,8 +255,8 @@ bool InitHeap(Interp& L) {
   h.young = h.CreateRegion(h.maxRegion, 0, 0, 0, kNil, kNil);
   h.permanent = h.CreateRegion(h.maxRegion, kPermanentRegion, 32768, 0, kNil, kNil);
   if (h.young == kNil || h.permanent == kNil) return false;
-  L.roots.stacks.push_back(&L.stacks.values);
-  L.roots.frames.push_back(&L.stacks.frames);
+  L.roots.stacks.push_back(StackMarks::Root(L.stacks.values));
+  L.roots.frames.push_back(StackMarks::Root(L.stacks.frames));
   L.stacks.freeCells = L.stacks.freeFrames = kNil;
   // The turtle template: all zero but for phase 1, pen down, wrap on and pen
   // width 1.

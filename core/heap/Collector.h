@@ -14,6 +14,12 @@
 // list of young regions in order of their deadlines. The head region is never
 // scheduled; it is collected in place when it is full.
 //
+// Cost. A collection of the head walks the two stacks only above their marks
+// (core/heap/Stacks.h), so it costs what changed since the last one. Any
+// other collection walks the stacks whole and scans every newer region, so
+// the allocator runs a dear one only when allocation has paid for it, and a
+// full collection, linear in the live data, when the heap has doubled.
+//
 // An image node that does not survive has its bitmaps deleted: the collector
 // owns the lifetime of image bitmaps.
 #pragma once
@@ -41,5 +47,13 @@ void UnscheduleRegion(Interp& L, Node region);
 
 // Collects every young region, twice, and rebuilds the schedule.
 void BigClean(Interp& L);
+
+// Collects every young region at once, at a cost that grows with the live
+// data and the roots: each region's survivors go to a region of its own in
+// its place, so the order of the regions (and with it the rule on older and
+// newer regions) holds, and a region with no survivor leaves the chain. The
+// schedule is built again. False, with nothing done, when the memory for the
+// copies is missing.
+bool FullCollection(Interp& L);
 
 }  // namespace kestrawn::core

@@ -21,6 +21,9 @@ void* ReserveArena(std::size_t bytes) {
   return p == MAP_FAILED ? nullptr : p;
 }
 
+// No tag is this large, and four of it make no node's address.
+constexpr std::uint8_t kPoison = 0xDB;
+
 bool EnvironmentFlag(const char* name) {
   const char* v = std::getenv(name);
   return v && *v && std::string_view(v) != "0";
@@ -41,6 +44,10 @@ HeapConfig HeapConfig::FromEnvironment() {
     unsigned long long bytes = std::strtoull(v, &end, 10);
     if (end && *end == '\0' && bytes > 0 && bytes < c.limitBytes) c.limitBytes = bytes;
   }
+#ifndef NDEBUG
+  c.verifyStacks = true;
+#endif
+  if (EnvironmentFlag("KESTRAWN_GC_VERIFY_STACKS")) c.verifyStacks = true;
   return c;
 }
 
@@ -51,7 +58,13 @@ Heap::Heap(const HeapConfig& config)
       schedulePeriod((9u * config.maxRegion) % 65536u),
       torture(config.torture),
       check(config.check),
-      limitBytes(config.limitBytes) {
+      verifyStacks(config.verifyStacks),
+      smallCollection(std::uint64_t{16} * config.maxRegion),
+      growthLimit(std::uint64_t{128} * config.maxRegion),
+      growthFloor(std::uint64_t{128} * config.maxRegion),
+      limitBytes(config.limitBytes),
+      poison_(config.torture || config.check) {
+
   // Room for two of the largest targets a collection makes, and for a few
   // regions of the top level's work after memory ran out.
   collectorHeadroom = 2 * (std::uint64_t{mergeLimit} + kRegionHeaderSize);
@@ -96,8 +109,9 @@ std::uint32_t Heap::TakeSlot() {
 void Heap::FreeSlot(std::uint32_t slot, std::uint32_t blockBytes) {
   // A few free slots stay warm for the next regions; beyond them the pages go
   // back to the system while the address range stays reserved.
+  // A poisoned slot keeps its pattern: given back, it would read as zeros.
   constexpr std::size_t kWarmSlots = 16;
-  if (freeSlots_.size() >= kWarmSlots)
+  if (freeSlots_.size() >= kWarmSlots && !poison_)
     madvise(base_ + (std::size_t{slot} << kSlotShift), kSlotSize, MADV_DONTNEED);
   bytesInUse_ -= blockBytes;
   freeSlots_.push_back(slot);
@@ -138,6 +152,7 @@ void Heap::ReleaseRegion(Node region) {
   RegionHeader* h = Region(region);
   std::uint32_t slot = h->handle;
   std::uint16_t capacity = h->capacity;
+  if (poison_) std::memset(base_ + region, kPoison, kRegionHeaderSize + capacity);
   if (capacity > spareSize) {
     if (spareSlot_) FreeSlot(spareSlot_, spareSize + kRegionHeaderSize);
     spareSlot_ = slot;
@@ -145,6 +160,12 @@ void Heap::ReleaseRegion(Node region) {
   } else {
     FreeSlot(slot, capacity + kRegionHeaderSize);
   }
+}
+
+bool Heap::HasRoomFor(std::uint32_t regions, std::uint64_t bytes) const {
+  std::uint64_t spare = spareSlot_ ? spareSize + kRegionHeaderSize : 0;
+  std::uint64_t slots = freeSlots_.size() + (slotCount_ - nextFreshSlot_) + (spareSlot_ ? 1 : 0);
+  return bytesInUse_ - spare + bytes <= limitBytes && slots >= regions;
 }
 
 bool Heap::ResizeRegion(Node region, std::uint16_t capacity) {

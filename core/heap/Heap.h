@@ -64,9 +64,13 @@ struct HeapConfig {
   // Check the whole heap after every collection (one in 64 under torture,
   // and after every full collection).
   bool check = false;
+  // Before every collection of the head, walk both stacks whole and check
+  // that the walk above their marks misses nothing.
+  bool verifyStacks = false;
 
   // The defaults, with torture and checking switched on by the environment
-  // (KESTRAWN_GC_TORTURE=1, KESTRAWN_HEAP_CHECK=1); debug builds check always.
+  // (KESTRAWN_GC_TORTURE=1, KESTRAWN_HEAP_CHECK=1, KESTRAWN_GC_VERIFY_STACKS=1);
+  // debug builds check the heap and the stack marks always.
   // KESTRAWN_HEAP_LIMIT=BYTES lowers limitBytes, for tests of exhaustion.
   static HeapConfig FromEnvironment();
 };
@@ -117,6 +121,8 @@ class Heap {
                     std::uint16_t generation, Node prev, Node next);
   void ReleaseRegion(Node region);
   bool ResizeRegion(Node region, std::uint16_t capacity);
+  // Whether `regions` more blocks of `bytes` in all could be made now.
+  bool HasRoomFor(std::uint32_t regions, std::uint64_t bytes) const;
 
   // Heap globals.
   std::uint16_t maxRegion;
@@ -134,6 +140,20 @@ class Heap {
   std::uint64_t collections = 0;
   bool torture;
   bool check;
+  bool verifyStacks;
+  // Torture mode's count of allocations, which picks the older regions it
+  // collects besides the head.
+  std::uint64_t tortureTurn = 0;
+
+  // The pay of scheduled collections. Allocation earns credit; a due region
+  // whose collection would touch more than `smallCollection` bytes waits
+  // until the credit covers that cost (core/heap/Allocator.cpp).
+  std::uint64_t credit = 0;
+  std::uint64_t smallCollection;
+  // A full collection runs when the region blocks reach this size: twice
+  // what the last one left, and never below `growthFloor`.
+  std::uint64_t growthLimit;
+  std::uint64_t growthFloor;
 
   // Deletes an image's colour bitmap (mask false) or monochrome mask (mask
   // true) when the collector frees the image node or the program ends; the
@@ -170,6 +190,9 @@ class Heap {
   std::vector<std::uint32_t> freeSlots_;
   std::uint32_t spareSlot_ = 0;  // 0: no spare block
   std::uint64_t bytesInUse_ = 0;
+  // Released regions are filled with a pattern that no node starts with, so
+  // that a stale reference fails at its first use (torture and checking).
+  bool poison_;
 };
 
 }  // namespace kestrawn::core

@@ -1,13 +1,63 @@
 // The value stack and the frame stack.
 #include "core/heap/Stacks.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
-#include <cstring>
 
 #include "core/heap/Allocator.h"
 
 namespace kestrawn::core {
+
+// The one place that stores the stack tops.
+struct StackOps {
+  static void Push(StackTop& t, Node top) { t.Pushed(top); }
+  static void Pop(StackTop& t, Node top) { t.Popped(top); }
+
+  // Finds the new top below the old one, so that the depth is known without
+  // counting the whole stack: the cells passed over are the ones dropped, and
+  // each was pushed once. A top that is not below the old one (another chain
+  // altogether) is counted whole, and none of its nodes is taken as clean.
+  static void Set(const Interp& L, StackTop& t, Node top, std::uint32_t nextOffset) {
+    const std::uint8_t* base = L.heap.Base();
+    auto next = [&](Node n) {
+      Node m;
+      std::memcpy(&m, base + n + nextOffset, sizeof m);
+      return m;
+    };
+    std::uint32_t depth = t.depth_;
+    Node n = t.top_;
+    while (n != top && n != kNil) {
+      n = next(n);
+      --depth;
+    }
+    if (n != top) {
+      depth = 0;
+      for (Node m = top; m != kNil; m = next(m)) ++depth;
+      t.clean_ = 0;
+    }
+    t.top_ = top;
+    t.depth_ = depth;
+    t.KeepTopAboveMark();
+  }
+};
+
+void SetValueTop(Interp& L, Node top) { StackOps::Set(L, L.stacks.values, top, offsetof(StackCell, next)); }
+void SetFrameTop(Interp& L, Node top) { StackOps::Set(L, L.stacks.frames, top, offsetof(OperatorFrame, next)); }
+
+void StoreFrameState(Interp& L, Node frame, Node state) {
+  // The frame's place, counted from the top, lowers the mark to it.
+  std::uint32_t above = 0;
+  Node f = L.stacks.frames;
+  for (; f != kNil && f != frame; f = At<OperatorFrame>(L, f)->next) ++above;
+  if (f == kNil) FatalError(L, 992);
+  StackTop& t = L.stacks.frames;
+  std::uint32_t place = t.Depth() - 1 - above;
+  if (place < t.Clean()) StackMarks::SetClean(t, place);
+  At<OperatorFrame>(L, frame)->state = state;
+}
 
 void PushValue(Interp& L, Node value) {
   Node cell = L.stacks.freeCells;
@@ -22,7 +72,7 @@ void PushValue(Interp& L, Node value) {
   c->unused = 0;
   c->value = value;
   c->next = L.stacks.values;
-  L.stacks.values = cell;
+  StackOps::Push(L.stacks.values, cell);
 }
 
 Node PopValue(Interp& L) {
@@ -30,7 +80,7 @@ Node PopValue(Interp& L) {
   if (top == kNil) FatalError(L, 6);
   auto* c = At<StackCell>(L, top);
   Node value = c->value;
-  L.stacks.values = c->next;
+  StackOps::Pop(L.stacks.values, c->next);
   c->next = L.stacks.freeCells;
   L.stacks.freeCells = top;
   return value;
@@ -77,7 +127,7 @@ void PushFrame(Interp& L, std::uint16_t code, std::uint8_t kind, std::uint8_t in
   fr->operand = operand;
   fr->savedLines = fr->state = fr->savedValues = kNil;
   fr->next = L.stacks.frames;
-  L.stacks.frames = f;
+  StackOps::Push(L.stacks.frames, f);
 }
 
 void PushControlFrame(Interp& L, ControlFrame c) {
@@ -105,7 +155,7 @@ void PushControlFrame(Interp& L, ControlFrame c) {
   fr->state = c.state;
   fr->savedValues = c.savedValues;
   fr->next = L.stacks.frames;
-  L.stacks.frames = f;
+  StackOps::Push(L.stacks.frames, f);
   if (c.code == kProcedureFrameCode) ++L.stacks.procedureDepth;
 }
 
@@ -114,7 +164,7 @@ void PopFrame(Interp& L) {
   if (top == kNil) FatalError(L, 6);
   auto* fr = At<OperatorFrame>(L, top);
   if (fr->code == kProcedureFrameCode) --L.stacks.procedureDepth;
-  L.stacks.frames = fr->next;
+  StackOps::Pop(L.stacks.frames, fr->next);
   fr->next = L.stacks.freeFrames;
   L.stacks.freeFrames = top;
 }

@@ -55,8 +55,8 @@ class TopLevel {
     L_.host.ResetBusyCursor();
     L_.eval.primitivesFirstDepth = 0;
     L_.savedRootCount = L_.roots.Count();
-    L_.stacks.values = kNil;
-    L_.stacks.frames = kNil;
+    SetValueTop(L_, kNil);
+    SetFrameTop(L_, kNil);
   }
 
   void Turn() {
@@ -75,8 +75,8 @@ class TopLevel {
       // The error is reported at the start of the next turn; the stacks the
       // jump skipped are dropped.
       // (The temporary roots were put back by their guards.)
-      L_.stacks.values = kNil;
-      L_.stacks.frames = kNil;
+      SetValueTop(L_, kNil);
+      SetFrameTop(L_, kNil);
     }
   }
 

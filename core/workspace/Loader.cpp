@@ -42,8 +42,8 @@ class OuterStacks {
   OuterStacks& operator=(const OuterStacks&) = delete;
 
   void Restore() {
-    L_.stacks.values = values_;
-    L_.stacks.frames = frames_;
+    SetValueTop(L_, values_);
+    SetFrameTop(L_, frames_);
     L_.stacks.procedureDepth = depth_;
   }
 

@@ -1,6 +1,7 @@
 // The collector: copying, merging, the schedule, images and exhaustion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "core/Interp.h"
@@ -34,8 +35,9 @@ HeapConfig SmallConfig() {
 class CollectorTest : public ::testing::Test {
  protected:
   test::TextHost host;
-  Interp L{host, SmallConfig()};
+  // Before the interpreter, which gives its last images back when it ends.
   std::set<std::uint16_t> deleted;
+  Interp L{host, SmallConfig()};
 
   void SetUp() override {
     L.heap.deleteBitmap = [this](std::uint16_t h, bool mask) { deleted.insert(mask ? 1000 + h : h); };
@@ -65,6 +67,13 @@ class CollectorTest : public ::testing::Test {
     Rooted r(L, filler);
     std::uint16_t number = L.heap.Region(L.heap.young)->number;
     while (L.heap.Region(L.heap.young)->number == number) filler = Cons(L, kNil, filler);
+  }
+
+  // Takes every region off the schedule, so that none falls due on its own.
+  void UnscheduleAll() {
+    while (L.heap.scheduleHead != kNil) UnscheduleRegion(L, L.heap.scheduleHead);
+    L.heap.schedulePeriod = 65000;
+    L.heap.scheduleDivisor = 1;
   }
 
   int YoungRegions() {
@@ -229,6 +238,134 @@ TEST_F(CollectorTest, RetryAfterBigCleanLinksTheNewHeadToTheCurrentHead) {
   EXPECT_EQ(Length(live), 400);
   EXPECT_LE(YoungRegions(), regions + 1);
   EXPECT_EQ(VerifyHeap(L), std::nullopt);
+}
+
+TEST_F(CollectorTest, FullCollectionKeepsTheLiveDataAndTheRegionOrder) {
+  // Lists spread over many regions, garbage between them, two images of
+  // which one dies: one pass collects them all.
+  Node kept = kNil, image = kNil;
+  Rooted r(L, kept, image);
+  // Torture's own collections of older regions would clean them first.
+  L.heap.torture = false;
+  UnscheduleAll();
+  image = NewImage(L, 31, 0);
+  {
+    Node doomed = NewImage(L, 32, 33);
+    Rooted d(L, doomed);
+    RetireHead();
+  }
+  for (int round = 0; round < 8; ++round) {
+    BuildList(kept, 100);
+    Node garbage = kNil;
+    Rooted g(L, garbage);
+    BuildList(garbage, round == 4 ? 600 : 200);
+  }
+  int regions = YoungRegions();
+  ASSERT_GT(regions, 8);
+  std::uint32_t deletedBefore = L.heap.deletedImages;
+  ASSERT_TRUE(FullCollection(L));
+  EXPECT_EQ(VerifyHeap(L), std::nullopt);
+  EXPECT_LT(YoungRegions(), regions);
+  EXPECT_EQ(Length(kept), 800);
+  // Each round's list counts down from 99, the last round's first.
+  Node n = kept;
+  for (int round = 0; round < 8; ++round)
+    for (int i = 99; i >= 0; --i, n = At<ListNode>(L, n)->rest)
+      ASSERT_EQ(WordText(L, At<ListNode>(L, n)->first), std::to_string(i));
+  EXPECT_EQ(At<ImageNode>(L, image)->bitmap, 31);
+  EXPECT_EQ(L.heap.deletedImages, deletedBefore + 1);
+  EXPECT_EQ(deleted, (std::set<std::uint16_t>{32, 1033}));
+  // Every region but the head is scheduled again, earliest first.
+  int scheduled = 0;
+  for (Node s = L.heap.scheduleHead; s != kNil; s = L.heap.Region(s)->schedNext, ++scheduled)
+    if (Node next = L.heap.Region(s)->schedNext) EXPECT_LE(Val(L.heap.Region(s)->deadline), L.heap.Region(next)->deadline);
+  EXPECT_EQ(scheduled, YoungRegions() - 1);
+}
+
+TEST_F(CollectorTest, BigCleanOfManyRegionsLeavesNoNeighboursToMerge) {
+  // Sixty regions that each keep a little live data among their garbage: the
+  // clean collects them all and merges the small survivors.
+  Node kept = kNil;
+  Rooted r(L, kept);
+  L.heap.torture = false;  // the regions must fill with garbage
+  UnscheduleAll();
+  while (YoungRegions() < 60) {
+    BuildList(kept, 10);
+    Node garbage = kNil;
+    Rooted g(L, garbage);
+    BuildList(garbage, 100);
+  }
+  int lists = Length(kept);
+  BigClean(L);
+  EXPECT_EQ(VerifyHeap(L), std::nullopt);
+  EXPECT_EQ(Length(kept), lists);
+  // Twenty bytes a live element; no two neighbours below the merge limit.
+  EXPECT_LE(YoungRegions(), 2 + lists * 20 * 2 / L.heap.mergeLimit);
+  for (Node y = L.heap.Region(L.heap.young)->next; y != kNil; y = L.heap.Region(y)->next)
+    if (Node older = L.heap.Region(y)->next)
+      EXPECT_GE(L.heap.Region(y)->used + L.heap.Region(older)->used, L.heap.mergeLimit);
+  EXPECT_EQ(Val(L.heap.Region(L.heap.young)->deadline), kNeverDue);
+}
+
+TEST_F(CollectorTest, ADueRegionWaitsForItsPayAndKeepsItsGeneration) {
+  // A heap of many regions makes every scheduled collection dear.
+  Node kept = kNil;
+  Rooted r(L, kept);
+  while (YoungRegions() < 24) BuildList(kept, 100);
+  UnscheduleAll();
+  Node oldest = L.heap.young;
+  while (L.heap.Region(oldest)->next != kNil) oldest = L.heap.Region(oldest)->next;
+  L.heap.Region(oldest)->generation = 0;
+  ScheduleRegion(L, oldest);
+  L.heap.Region(oldest)->generation = 3;
+  L.heap.credit = 0;
+  NewWord(L, kTextWord, 1);
+  EXPECT_EQ(L.heap.scheduleHead, oldest) << "collected without its pay";
+  EXPECT_EQ(Val(L.heap.Region(oldest)->generation), 3);
+  // Allocation pays for it in the end, and it is collected.
+  std::uint64_t collections = L.heap.collections;
+  while (L.heap.scheduleHead == oldest) NewWord(L, kTextWord, 4);
+  EXPECT_GT(L.heap.collections, collections);
+  EXPECT_EQ(Length(kept) % 100, 0);
+  EXPECT_EQ(VerifyHeap(L), std::nullopt);
+}
+
+TEST_F(CollectorTest, GarbageInWaitingRegionsDoesNotGrowTheHeapWithoutBound) {
+  // Live data of about 40 regions, then a hundred times as much garbage that
+  // lives just long enough to be retired with its head.
+  Node kept = kNil;
+  Rooted r(L, kept);
+  BuildList(kept, 8000);
+  std::uint64_t peak = 0;
+  for (int round = 0; round < 400; ++round) {
+    Node garbage = kNil;
+    Rooted g(L, garbage);
+    BuildList(garbage, 200);
+    peak = std::max(peak, L.heap.BytesInUse());
+  }
+  std::uint64_t live = 8000 * 20;
+  EXPECT_LE(peak, 2 * std::max(2 * live, L.heap.growthFloor) + 4 * L.heap.maxRegion);
+  EXPECT_EQ(Length(kept), 8000);
+}
+
+TEST_F(CollectorTest, TortureForcesOutAStaleReferenceIntoAnOlderRegion) {
+  // A node kept in a variable the collector does not know of, in a region
+  // that is no longer the head and not due: under torture its region is
+  // collected within a few allocations, and its old place then holds the
+  // poison pattern, which no node starts with.
+  Node kept = kNil;
+  Rooted r(L, kept);
+  kept = Cons(L, MakeTextWord(L, "stale"), kNil);
+  RetireHead();
+  RetireHead();
+  UnscheduleAll();
+  Node stale = At<ListNode>(L, kept)->first;
+  ASSERT_NE(Heap::RegionOf(stale), Heap::RegionOf(L.heap.young));
+  ASSERT_NE(L.heap.Base()[stale], 0xDB);
+  L.heap.torture = true;
+  for (int i = 0; i < 64 && L.heap.Base()[stale] != 0xDB; ++i) NewWord(L, kTextWord, 1);
+  EXPECT_EQ(L.heap.Base()[stale], 0xDB);
+  EXPECT_EQ(WordText(L, At<ListNode>(L, kept)->first), "stale") << "the rooted copy";
 }
 
 }  // namespace

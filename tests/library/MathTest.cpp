@@ -170,7 +170,7 @@ TEST_F(LibraryTest, ResultsThatAreNotFiniteAreFloatingPointFaults) {
     PushValue(L, Build(f.input));
     EXPECT_THROW(MathPrimitive(L, f.code, 1), LogoResume) << f.code;
     EXPECT_EQ(L.errors.code, kErrFloatingPoint) << f.code;
-    L.stacks.values = kNil;
+    core::SetValueTop(L, core::kNil);
   }
 }
 

@@ -100,10 +100,10 @@ TEST(AcceleratorsTest, FaultsInTheSourceAreReportedWithTheirLine) {
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The block's reader must give back what its compiler wrote; until it
-    // does, these tests cannot say anything about the menus.
+    // The block's reader must give back what its compiler wrote: a fixture
+    // that cannot be built fails the test.
     auto built = fixture_.Build();
-    if (!built) GTEST_SKIP() << built.message();
+    ASSERT_TRUE(built);
     block_ = &fixture_.Block();
   }
   testing::MenuFixture fixture_;

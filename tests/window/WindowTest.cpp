@@ -382,7 +382,7 @@ TEST_F(AppTest, AcceleratorsGoToTheirWindowAndNotToTheFocus) {
 TEST_F(AppTest, AGreyedMenuItemTakesItsAcceleratorWithoutACommand) {
   testing::MenuFixture fixture;
   auto built = fixture.Build();
-  if (!built) GTEST_SKIP() << built.message();
+  ASSERT_TRUE(built);
   auto app = MakeApp();
   ASSERT_NE(app, nullptr);
   auto& main = Main(*app);
@@ -538,7 +538,7 @@ TEST_F(WindowTest, AnExceptionInADialogLeavesThroughExecDialogAfterItsDestructio
 TEST_F(WindowTest, AMenuBarFollowsItsModelAndSendsCommandsAndInitMenu) {
   testing::MenuFixture fixture;
   auto built = fixture.Build();
-  if (!built) GTEST_SKIP() << built.message();
+  ASSERT_TRUE(built);
   auto menu = BlockLoadMenu(fixture.Block(), "MAIN_MENU");
   PlainWindow w(nullptr, "menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(0, 0, 300, 200));
   ASSERT_TRUE(w.Create());
@@ -676,7 +676,7 @@ namespace {
 TEST_F(WindowTest, AMenuBarThatReplacesAnotherSpansTheWindow) {
   testing::MenuFixture fixture;
   auto built = fixture.Build();
-  if (!built) GTEST_SKIP() << built.message();
+  ASSERT_TRUE(built);
   auto first = BlockLoadMenu(fixture.Block(), "MAIN_MENU");
   auto second = BlockLoadMenu(fixture.Block(), "MAIN_MENU");
   PlainWindow w(nullptr, "menus", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(0, 0, 300, 200));

@@ -201,8 +201,8 @@ class WorkspaceSession {
       }
       core::RunInstructionList(L, core::kRunTopLevel, line);
     } catch (const core::LogoResume&) {
-      L.stacks.values = core::kNil;
-      L.stacks.frames = core::kNil;
+      core::SetValueTop(L, core::kNil);
+      core::SetFrameTop(L, core::kNil);
     }
   }
 };
