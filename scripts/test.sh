@@ -30,9 +30,11 @@ step "suite in the collector's torture mode"
 KESTRAWN_GC_TORTURE=1 KESTRAWN_GC_VERIFY_STACKS=1 \
   ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
 # The sanitizers see what a stale reference reads; the heap checker sees
-# where it points; torture forces it out.
+# where it points; torture forces it out. The unit tests and transcripts run
+# so; the real program under Xvfb, whose waits are paced for a person, runs in
+# the three runs above.
 step "suite in torture mode under the sanitizers, with the heap checker"
 KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout -E '^environment_xvfb'
 step "done"

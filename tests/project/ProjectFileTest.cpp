@@ -18,6 +18,7 @@
 #include "core/dict/Dictionary.h"
 #include "core/project/Project.h"
 #include "tests/eval/LogoSession.h"
+#include "tests/support/QuietHeap.h"
 
 namespace kestrawn::test {
 namespace {
@@ -128,16 +129,21 @@ TEST_F(ProjectTest, CodedWordsReadBackAndAreNotInTheClear) {
   EXPECT_EQ(fresh.Output(), "swordfish\n");
 }
 
+// A hundred thousand levels would overflow the machine stack of a recursive
+// reader or writer. The collector's test modes are off for this one: the
+// roots of both are covered by the other tests.
 TEST_F(ProjectTest, AListNestedDeeplyIsWrittenAndReadWithoutRecursion) {
-  ASSERT_EQ(Failure(logo, "make \"d [] repeat 50000 [make \"d (list :d)]"), "");
+  QuietHeap quiet(logo.L);
+  ASSERT_EQ(Failure(logo, "make \"d [] repeat 100000 [make \"d (list :d)]"), "");
   std::string file = dir.File("deep.lgp");
   core::SaveProject(logo.L, file);
   ASSERT_EQ(logo.L.errors.code, 0);
   LogoSession fresh;
+  QuietHeap quietToo(fresh.L);
   core::LoadProject(fresh.L, file, 0, 0);
   ASSERT_EQ(fresh.L.errors.code, 0);
   EXPECT_EQ(Failure(fresh, "make \"n 0 while [not empty? :d] [make \"d first :d make \"n :n + 1] print :n"), "");
-  EXPECT_EQ(fresh.Output(), "50000\n");
+  EXPECT_EQ(fresh.Output(), "100000\n");
 }
 
 TEST_F(ProjectTest, LoadlibraryMergesBuriedAndKeepsTheProjectName) {
