@@ -114,10 +114,8 @@ class ValueWriter {
   }
 
   void Value(Node v) {
-    struct Open {
-      Node rest;
-    };
-    std::vector<Open> stack;
+    // The rest of each open list, innermost last.
+    std::vector<Node> stack;
     Node current = v;
     for (;;) {
       if (current == kNil && stack.empty()) {
@@ -126,14 +124,14 @@ class ValueWriter {
       }
       if (current != kNil && TagOf(L_, current) == Tag::List) {
         out_.Byte(kTagListBegin);
-        stack.push_back({IsEmptyList(current) ? kNil : current});
+        stack.push_back(IsEmptyList(current) ? kNil : current);
       } else if (current != kNil) {
         Atom(current);
       }
       // Move to the next element, closing the lists that ended.
       for (;;) {
         if (stack.empty()) return;
-        Node cell = stack.back().rest;
+        Node cell = stack.back();
         if (cell == kNil) {
           out_.Byte(kTagListEnd);
           stack.pop_back();
@@ -141,7 +139,7 @@ class ValueWriter {
           continue;
         }
         const auto* c = At<ListNode>(L_, cell);
-        stack.back().rest = c->rest;
+        stack.back() = c->rest;
         if (c->layout != 0) {
           out_.Byte(kTagLayout);
           out_.Byte(c->layout);
@@ -200,12 +198,6 @@ void WriteNamed(Interp& L, ProjectBuffer& out, ValueWriter& values, std::uint8_t
   out.Byte(flag);
   values.Text(RecordName(L, record));
   values.Value(value);
-}
-
-// Puts [data] in place of [name]: a new file beside it, renamed over it once
-// written and closed.
-bool ReplaceFile(const std::string& name, const std::string& data) {
-  return ReplaceFileContents(OsFileName(name), data);
 }
 
 }  // namespace
@@ -279,7 +271,7 @@ void SaveProject(Interp& L, const std::string& given) {
   std::string data = out.Data();
   data[maskAt] = static_cast<char>(mask);
   data[maskAt + 1] = static_cast<char>(mask >> 8);
-  if (!values.ok || !ReplaceFile(name, data)) {
+  if (!values.ok || !ReplaceFileContents(OsFileName(name), data)) {
     SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
   }
