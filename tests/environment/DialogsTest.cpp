@@ -41,6 +41,7 @@
 #include "platform/raster/GdiObjects.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
+#include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/window/QtTestApp.h"
 
@@ -89,24 +90,10 @@ class PrintingHost : public testing::ScriptedHost {
   std::string written;
 };
 
-class DialogsTest : public platform::testing::QueueTest {
+class DialogsTest : public testing::OffscreenProgram<PrintingHost> {
  protected:
   void SetUp() override {
-    QueueTest::SetUp();
-    SetScreenSize(1024, 768);
-    fonts_ = std::make_unique<raster::FontLibrary>();
-    TMainWindow::Parts parts;
-    parts.fonts = fonts_.get();
-    parts.placement = Rect{0, 0, 1024, 768};
-    parts.makeGraphics = MakeGraphWindow;
-    main = std::make_unique<TMainWindow>("Kestrawn", BlockLoadMenu("EMPTY_MENU"), std::move(parts));
-    ASSERT_TRUE(main->Create());
-    PumpPendingMessages();
-    host = std::make_unique<PrintingHost>(*main);
-    L = std::make_unique<core::Interp>(*host, core::HeapConfig::FromEnvironment());
-    windowed = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
-    ASSERT_NE(windowed, nullptr);
-    host->Attach(*L);
+    OffscreenProgram::SetUp();
     // The primitives, as the start-up enters them.
     core::LoadEnglishNames(*L);
     core::RegisterTextIo(*L);
@@ -119,12 +106,7 @@ class DialogsTest : public platform::testing::QueueTest {
   }
   void TearDown() override {
     SetBeepSink(oldBeep_);
-    windowed.reset();
-    L.reset();
-    host.reset();
-    main.reset();
-    SetScreenSize(0, 0);
-    QueueTest::TearDown();
+    OffscreenProgram::TearDown();
   }
 
   // Runs a line as the top level does; answers the error code it left.
@@ -148,13 +130,6 @@ class DialogsTest : public platform::testing::QueueTest {
     return graphics::Real6Value(graphics::TurtleAt(*L, t)->y);
   }
 
-  std::unique_ptr<raster::FontLibrary> fonts_;
-  std::unique_ptr<TMainWindow> main;
-  std::unique_ptr<PrintingHost> host;
-  std::unique_ptr<core::Interp> L;
-  raster::GdiObjects gdi;
-  core::StartupHooks hooks;
-  std::unique_ptr<WindowedTurtleWorld> windowed;
   int beeps = 0;
   std::function<void(int)> oldBeep_;
 };

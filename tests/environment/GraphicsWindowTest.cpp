@@ -17,6 +17,7 @@
 #include "platform/raster/GdiObjects.h"
 #include "platform/system/Menu.h"
 #include "platform/window/MessageBox.h"
+#include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/window/QtTestApp.h"
 
@@ -32,41 +33,13 @@ using environment::testing::TypeText;
 constexpr ColorRef kBlack = Rgb(0, 0, 0);
 constexpr ColorRef kWhite = Rgb(255, 255, 255);
 
-class GraphicsWindowTest : public platform::testing::QueueTest {
+class GraphicsWindowTest : public testing::OffscreenProgram<> {
  protected:
   void SetUp() override {
-    QueueTest::SetUp();
-    SetScreenSize(1024, 768);
-    fonts_ = std::make_unique<raster::FontLibrary>();
-    TMainWindow::Parts parts;
-    parts.fonts = fonts_.get();
-    parts.placement = Rect{0, 0, 1024, 768};
-    parts.makeGraphics = MakeGraphWindow;
-    main = std::make_unique<TMainWindow>("Kestrawn", BlockLoadMenu("EMPTY_MENU"), std::move(parts));
-    ASSERT_TRUE(main->Create());
-    PumpPendingMessages();
-    graphics = dynamic_cast<TGraphWindow*>(&main->Graphics());
-    ASSERT_NE(graphics, nullptr);
-    host = std::make_unique<ScriptedHost>(*main);
-    L = std::make_unique<core::Interp>(*host, core::HeapConfig::FromEnvironment());
-    windowed = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
-    ASSERT_NE(windowed, nullptr);
-    world = &windowed->World();
-    host->Attach(*L);
+    OffscreenProgram::SetUp();
     // Nothing in these workspaces needs saving at the close.
     SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
   }
-  void TearDown() override {
-    SetMessageBoxTestHook({});
-    windowed.reset();
-    L.reset();
-    host.reset();
-    main.reset();
-    SetScreenSize(0, 0);
-    QueueTest::TearDown();
-  }
-
-  int RunLoop() { return core::RunLogo(*L, core::StartupOptions{}, hooks); }
 
   // The turtle origin in window pixels (the view is not scrolled).
   Point Origin() const { return {world->geometry.originX, world->geometry.originY}; }
@@ -88,16 +61,6 @@ class GraphicsWindowTest : public platform::testing::QueueTest {
     EXPECT_EQ(Shown(o.x, o.y - length - 1), kWhite);
     EXPECT_EQ(Shown(o.x, o.y + 1), kWhite);
   }
-
-  std::unique_ptr<raster::FontLibrary> fonts_;
-  std::unique_ptr<TMainWindow> main;
-  TGraphWindow* graphics = nullptr;
-  std::unique_ptr<ScriptedHost> host;
-  std::unique_ptr<core::Interp> L;
-  raster::GdiObjects gdi;
-  core::StartupHooks hooks;
-  std::unique_ptr<WindowedTurtleWorld> windowed;
-  graphics::TurtleWorld* world = nullptr;
 };
 
 TEST_F(GraphicsWindowTest, ATypedLineDrawsOnTheWindowAndARepaintShowsTheSame) {

@@ -20,6 +20,7 @@
 #include "platform/system/Menu.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/window/QtTestApp.h"
 
@@ -32,72 +33,12 @@ using environment::testing::TypeText;
 
 [[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
 
-class WindowServicesTest : public platform::testing::QueueTest {
+class WindowServicesTest : public testing::OffscreenProgram<> {
  protected:
   void SetUp() override {
-    QueueTest::SetUp();
-    SetScreenSize(1024, 768);
-    fonts_ = std::make_unique<raster::FontLibrary>();
-    TMainWindow::Parts parts;
-    parts.fonts = fonts_.get();
-    parts.placement = Rect{0, 0, 1024, 768};
-    parts.makeGraphics = MakeGraphWindow;
-    main = std::make_unique<TMainWindow>("Kestrawn", BlockLoadMenu("EMPTY_MENU"), std::move(parts));
-    ASSERT_TRUE(main->Create());
-    PumpPendingMessages();
-    graphics = dynamic_cast<TGraphWindow*>(&main->Graphics());
-    ASSERT_NE(graphics, nullptr);
-    host = std::make_unique<ScriptedHost>(*main);
-    L = std::make_unique<core::Interp>(*host, core::HeapConfig::FromEnvironment());
-    windowed = InstallWindowedTurtleWorld(*L, *main, gdi, hooks);
-    ASSERT_NE(windowed, nullptr);
-    world = &windowed->World();
-    host->Attach(*L);
-    SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
+    OffscreenProgram::SetUp();
+    platform::SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
   }
-  void TearDown() override {
-    SetMessageBoxTestHook({});
-    windowed.reset();
-    L.reset();
-    host.reset();
-    main.reset();
-    SetScreenSize(0, 0);
-    QueueTest::TearDown();
-  }
-
-  // Types each line at a prompt of its own, then bye, and runs the session;
-  // [check] runs at the prompt after line i with its index.
-  void Session(std::vector<std::string> lines, std::function<void(std::size_t)> check = {}) {
-    for (std::size_t i = 0; i <= lines.size(); ++i) {
-      host->steps.push_back([this, i, lines, check] {
-        if (i > 0 && check) check(i - 1);
-        TypeText(*main, i < lines.size() ? lines[i] + "\r" : std::string("bye\r"));
-      });
-    }
-    ASSERT_EQ(core::RunLogo(*L, core::StartupOptions{}, hooks), 0);
-    EXPECT_TRUE(host->steps.empty());
-  }
-
-  // The command window's rows, trailing blanks dropped.
-  bool Shows(std::string_view text) const {
-    const TextGrid& g = main->TextWindow().Grid();
-    for (int r = 0; r < g.Rows(); ++r) {
-      std::string s;
-      for (int c = 0; c < g.Columns(); ++c) s += g.CharAt(c, r);
-      if (s.substr(0, s.find_last_not_of(' ') + 1) == text) return true;
-    }
-    return false;
-  }
-
-  std::unique_ptr<raster::FontLibrary> fonts_;
-  std::unique_ptr<TMainWindow> main;
-  TGraphWindow* graphics = nullptr;
-  std::unique_ptr<ScriptedHost> host;
-  std::unique_ptr<core::Interp> L;
-  raster::GdiObjects gdi;
-  core::StartupHooks hooks;
-  std::unique_ptr<WindowedTurtleWorld> windowed;
-  graphics::TurtleWorld* world = nullptr;
 };
 
 TEST_F(WindowServicesTest, TheLayoutPrimitivesLayTheMainWindowOut) {
