@@ -98,6 +98,14 @@ struct ProjectPicture {
 };
 std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& name, bool sizeOnly);
 
+// Stores the bitmap file image [bmp] in the existing project named as
+// ReadProjectPicture names it: as its screen picture, or as the n-th
+// picture of its appendix (replacing it, or added when n is one more than
+// the pictures there). The file is rewritten whole and replaced only when
+// written; false, with the file as it was, for a file that is not a whole
+// project or an n beyond the end.
+bool StoreProjectPicture(Interp& L, const std::string& name, std::string_view bmp);
+
 
 // Loads the project [name] (its extension added when it has none) with the
 // record types of [mask] (0: the file's own). [flags] are ProjectLoadFlag

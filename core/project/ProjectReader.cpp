@@ -19,6 +19,7 @@
 #include "core/dict/PrimitiveTable.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "core/heap/Allocator.h"
 #include "core/io/TextIo.h"
 #include "core/project/Project.h"
@@ -633,16 +634,60 @@ ProjectPreview ReadProjectPreview(Interp& L, const std::string& name) {
   return preview;
 }
 
-std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& given, bool sizeOnly) {
+namespace {
+
+// A stored-picture name: "#n" and a project name, or a project name alone
+// (n is then 0, the screen picture).
+std::string SplitPictureName(Interp& L, const std::string& given, std::size_t& number) {
   std::string name = given;
-  std::size_t number = 0;
+  number = 0;
   if (!name.empty() && name.front() == '#') {
     std::size_t i = 1;
     while (i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000)
       number = number * 10 + static_cast<std::size_t>(name[i++] - '0');
     name = name.substr(i);
   }
-  name = NormalisedName(L, name);
+  return NormalisedName(L, name);
+}
+
+struct ProjectRecordBytes {
+  std::uint8_t type;
+  std::string data;
+};
+
+// Every record of a project in chain order (the end record included), then
+// the appendix's pictures; false for a file that is not a whole project.
+bool ReadAllRecords(Interp& L, const std::string& name, std::vector<ProjectRecordBytes>& records,
+                    std::vector<std::string>& appendix) {
+  ProjectSource source(OpenProject(L, name), true);
+  ProjectReader in(L, source, 0);
+  std::uint8_t type = in.Header();
+  if (source.Failed() || type != kRecordHead) return false;
+  for (;;) {
+    records.push_back({type, source.Bytes(in.RecordLeft())});
+    if (source.Failed()) return false;
+    if (type == kRecordEnd) break;
+    type = in.Header();
+    if (source.Failed()) return false;
+  }
+  while (in.Next() + kRecordHeaderSize <= source.Size()) {
+    type = in.Header();
+    if (source.Failed() || type != kRecordPicture) return false;
+    appendix.push_back(source.Bytes(in.RecordLeft()));
+    if (source.Failed()) return false;
+  }
+  return true;
+}
+
+void PutInt32(std::string& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& given, bool sizeOnly) {
+  std::size_t number = 0;
+  std::string name = SplitPictureName(L, given, number);
   ProjectSource source(OpenProject(L, name), true);
   ProjectReader in(L, source, 0);
   if (in.Header() != kRecordHead) return std::nullopt;
@@ -660,7 +705,7 @@ std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& g
       if (source.Failed()) return std::nullopt;
       return picture;
     }
-    if (sizeOnly) return ProjectPicture{{}, settings};
+    if (sizeOnly && settings.Valid()) return ProjectPicture{{}, settings};
     return std::nullopt;
   }
   // The appendix: the picture records after the end record, counted from 1.
@@ -676,6 +721,49 @@ std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& g
     }
   }
   return std::nullopt;
+}
+
+bool StoreProjectPicture(Interp& L, const std::string& given, std::string_view bmp) {
+  std::size_t number = 0;
+  std::string name = SplitPictureName(L, given, number);
+  std::vector<ProjectRecordBytes> records;
+  std::vector<std::string> appendix;
+  if (!ReadAllRecords(L, name, records, appendix)) return false;
+  if (number == 0) {
+    // The screen picture belongs to the records right after the head.
+    std::size_t i = 1;
+    while (i < records.size() && (records[i].type == kRecordTexts || records[i].type == kRecordIcon)) ++i;
+    if (i < records.size() && records[i].type == kRecordPicture) records[i].data = std::string(bmp);
+    else records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), {kRecordPicture, std::string(bmp)});
+    auto& head = records.front().data;
+    if (head.size() >= 2) head[0] = static_cast<char>(head[0] | 1u << kRecordPicture);
+  } else if (number <= appendix.size()) {
+    appendix[number - 1] = std::string(bmp);
+  } else if (number == appendix.size() + 1) {
+    appendix.emplace_back(bmp);
+  } else {
+    return false;
+  }
+
+  // The records again with their new offsets; the head's shared-picture
+  // offset follows the first shared-picture record.
+  std::string out;
+  std::size_t sharedAt = 0;
+  auto put = [&](std::uint8_t type, const std::string& data) {
+    const std::size_t at = out.size();
+    out.append(4, '\0');
+    out.push_back(static_cast<char>(type));
+    out += data;
+    PutInt32(out, at, static_cast<std::uint32_t>(out.size()));
+    if (type == kRecordSharedPictures && sharedAt == 0) sharedAt = at;
+  };
+  for (const ProjectRecordBytes& r : records) put(r.type, r.data);
+  for (const std::string& picture : appendix) put(kRecordPicture, picture);
+  constexpr std::size_t kSharedOffsetAt = kRecordHeaderSize + 4 + sizeof(ProjectSettings);
+  if (records.front().data.size() >= kSharedOffsetAt - kRecordHeaderSize + 4)
+    PutInt32(out, kSharedOffsetAt, static_cast<std::uint32_t>(sharedAt));
+  if (out.size() > 0x7FFFFFFF) return false;
+  return ReplaceFileContents(OsFileName(name), out);
 }
 
 }  // namespace kestrawn::core

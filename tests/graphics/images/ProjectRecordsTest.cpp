@@ -255,5 +255,33 @@ TEST_F(ProjectRecordsTest, TheSmallReadersFindTheHeadThePreviewAndThePictures) {
   EXPECT_EQ(loaded.L.project.title, "World");
 }
 
+TEST_F(ProjectRecordsTest, ScreenPicturesGoIntoAProjectAndComeBackByNumber) {
+  for (ImageSession* s : {&saved, &loaded}) s->L.files.projectPath = s->L.files.screenPath = saved.dir.string();
+  ASSERT_EQ(saved.Run("setgs [120 90] setbackground 2 ht"), 0);
+  core::SaveProject(saved.L, File("p.lgp"));
+  ASSERT_EQ(saved.L.errors.code, 0);
+  ASSERT_EQ(saved.Run("setpc 4 pd fd 30 savescreen \"#1p"), 0);
+  const std::vector<std::uint32_t> drawn = CanvasPixels(saved);
+  EXPECT_EQ(saved.Run("savescreen \"#3p"), 0x031A) << "past the end of the appendix";
+  ASSERT_EQ(saved.Run("cs loadscreen \"#1p"), 0);
+  EXPECT_EQ(CanvasPixels(saved), drawn);
+  // "#" alone names the screen picture, which a load brings back.
+  ASSERT_EQ(saved.Run("savescreen \"#p"), 0);
+  core::LoadProject(loaded.L, File("p.lgp"), core::kLoadSettings, 0);
+  ASSERT_EQ(loaded.L.errors.code, 0);
+  EXPECT_EQ(CanvasPixels(loaded), drawn);
+  EXPECT_EQ(RecordTypes(ReadAll(File("p.lgp"))).substr(0, 4), "1 3 ");
+
+  // A project without a screen picture gives its size and background.
+  loaded.L.project.hooks.writeScreenPicture = nullptr;
+  ASSERT_EQ(loaded.Run("setgs [100 70] setbackground 3"), 0);
+  core::SaveProject(loaded.L, File("np.lgp"));
+  ASSERT_EQ(loaded.L.errors.code, 0);
+  ASSERT_EQ(saved.Run("loadscreen \"#np show getgs print background"), 0);
+  EXPECT_EQ(saved.Output(), "[100 70 1 0]\n3\n");
+  EXPECT_EQ(saved.Run("loadscreen \"#1np"), 0x021A);
+  EXPECT_EQ(saved.Run("(loadscreen \"#np [0 0])"), 0x021A);
+}
+
 }  // namespace
 }  // namespace kestrawn::graphics::testing
