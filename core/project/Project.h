@@ -122,6 +122,17 @@ void LoadProject(Interp& L, const std::string& name, std::uint8_t flags, std::ui
 // error is the file error with the name.
 void SaveProject(Interp& L, const std::string& name);
 
+// The startup procedure's name: the local name first when the local
+// primitive names are active, then "startup"; empty when neither names a
+// procedure, with the name looked for in [lookedFor].
+std::string FindStartupProcedure(Interp& L, std::string* lookedFor = nullptr);
+
+// Loads the project named on the command line with its settings, makes its
+// directory the load path, and answers its startup procedure's name. A
+// load that fails leaves its error; a project without a startup procedure
+// leaves error 4 with the name looked for.
+std::string LoadRunTimeProject(Interp& L, const std::string& name);
+
 // Makes loadlibrary and the saves of ".lgp" names use the project reader and
 // writer.
 void InstallProjectFiles(Interp& L);
