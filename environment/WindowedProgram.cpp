@@ -6,6 +6,7 @@
 #include "graphics/images/BitmapFiles.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
+#include "environment/ProjectWindows.h"
 #include "environment/WindowHost.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
@@ -62,6 +63,7 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
+  InstallWindowProjectHooks(L, main);
   if (project) {
     // The head gives the project's graphics size before its load applies
     // the rest of its settings.
