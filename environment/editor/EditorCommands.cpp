@@ -11,6 +11,7 @@
 #include <QCursor>
 
 #include "environment/EnvironmentResources.h"
+#include "environment/MainWindow.h"
 #include "environment/dialogs/MessageBoxes.h"
 #include "environment/editor/EditorWindow.h"
 #include "platform/system/Beep.h"
@@ -249,6 +250,7 @@ bool TEditorWindow::DoCommand(std::uint16_t command) {
       return true;
     case cmEditChooser: ChooserCommand(false); return true;
     case cmEditChooserMenu: ChooserCommand(true); return true;
+    case cmEditClose: Post(WM_SYSCOMMAND, SC_CLOSE); return true;
     default:
       return false;
   }
@@ -267,13 +269,18 @@ bool TEditorWindow::CommandEnabled(std::uint16_t command) {
     case cmEditHighlight:
     case cmEditIndent:
     case cmEditChooser:
-    case cmEditChooserMenu: return true;
+    case cmEditChooserMenu:
+    case cmEditClose: return true;
     default: return false;
   }
 }
 
 LResult TEditorWindow::OnCommand(Message& m) {
   if (DoCommand(CommandId(m))) return 0;
+  // The main window's commands (the chooser palette, the entered lines,
+  // stop and the rest) reach it from here too.
+  TMainWindow* main = TMainWindow::Instance();
+  if (main != nullptr && main != static_cast<Window*>(this)) return main->Send(WM_COMMAND, m.wParam, m.lParam);
   return Inherited(TOwnerWindow::Table(), m);
 }
 

@@ -7,7 +7,9 @@
 #include "platform/raster/ColorBitmap.h"
 #include "platform/raster/DeviceContext.h"
 #include "platform/raster/FontLibrary.h"
+#include "environment/MainWindow.h"
 #include "platform/system/Beep.h"
+#include "platform/window/LogoApplication.h"
 
 namespace kestrawn::environment {
 
@@ -18,6 +20,9 @@ namespace {
 constexpr std::uint32_t kEditorStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
 constexpr int kCaretWidth = 2;
 constexpr raster::ColorRef kPrimitiveColor = raster::Rgb(0, 128, 128);
+
+// The editor that had the focus last.
+WindowId lastFocusedEditor = 0;
 
 }  // namespace
 
@@ -40,7 +45,10 @@ TEditorWindow::TEditorWindow(Window* parent, std::string title, std::uint32_t st
   MeasureFont();
 }
 
-TEditorWindow::~TEditorWindow() { alive_ = false; }
+TEditorWindow::~TEditorWindow() {
+  alive_ = false;
+  if (lastFocusedEditor == Id()) lastFocusedEditor = 0;
+}
 
 const MessageTable& TEditorWindow::Table() {
   static const MessageTable table = MessageTable::Of<TEditorWindow>(
@@ -564,8 +572,18 @@ void TEditorWindow::PlaceCaret() {
   ShowCaret();
 }
 
+TEditorWindow* ActiveEditor() { return dynamic_cast<TEditorWindow*>(MessageTarget::FromId(lastFocusedEditor)); }
+
 LResult TEditorWindow::OnSetFocus(Message&) {
   focused_ = true;
+  lastFocusedEditor = Id();
+  // The keys of the main window's accelerators become this editor's
+  // commands while it has the focus; what it does not know it hands on to
+  // the main window.
+  if (TLogoApplication* app = Application()) {
+    TMainWindow* main = TMainWindow::Instance();
+    app->SetAcceleratorTarget(this, main != nullptr ? main->CurrentAccelerators() : nullptr);
+  }
   ShowCaret();
   return 0;
 }

@@ -48,6 +48,10 @@ namespace kestrawn::environment {
 
 class TEditorWindow;
 
+// The editor window that has the focus, or else the one that had it last
+// and is still open; nullptr when there is none.
+TEditorWindow* ActiveEditor();
+
 // The editor's commands (WM_COMMAND), the standard edit command numbers and
 // the option and chooser commands it shares with the main window.
 enum EditorCommand : std::uint16_t {
