@@ -204,7 +204,11 @@ void TEditorWindow::ResetCaret() {
 
 int TEditorWindow::LineCount() { return store_->LineCount(); }
 
-int TEditorWindow::LineStartPos(int row) { return PositionOfRow(row) - 1; }
+int TEditorWindow::LineStartPos(int row) {
+  // Offsets count in the store, so the current line is written back first.
+  Commit();
+  return PositionOfRow(row) - 1;
+}
 
 int TEditorWindow::LineLengthOf(int row) {
   if (row == caretRow_) return static_cast<int>(lineBuffer_.size());

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,6 +66,51 @@ class EditorFixture : public platform::testing::QueueTest {
   }
 
   std::string Text() { return editor->WholeText(); }
+
+  // Keys and characters as the window receives them.
+  void Key(std::uint16_t virtualKey, bool shift = false, bool ctrl = false) {
+    platform::LParam l = 1;
+    if (shift) l |= platform::kKeyShiftDown;
+    if (ctrl) l |= platform::kKeyCtrlDown;
+    editor->Send(platform::WM_KEYDOWN, virtualKey, l);
+  }
+  void Keys(std::initializer_list<std::uint16_t> keys) {
+    for (std::uint16_t k : keys) Key(k);
+  }
+  void Type(std::string_view text) {
+    for (char c : text) editor->Send(platform::WM_CHAR, static_cast<std::uint8_t>(c), 1);
+  }
+  // The caret to a row and column (by store position).
+  void PutCaret(int row, int col) {
+    const int pos = editor->LineStartPos(row) + 1 + col;
+    editor->SelectRange(pos, pos);
+  }
+  std::pair<int, int> Caret() const { return {editor->CaretRow(), editor->CaretCol()}; }
+
+  // Mouse messages at the top-left corner of a text cell, nudged inside it.
+  platform::LParam CellPoint(int row, int col) {
+    const platform::Point p = editor->PointOf(row, col);
+    return platform::PointLParam(p.x + 1, p.y + 1);
+  }
+  void Press(int row, int col, platform::WParam keys = 0) {
+    editor->Send(platform::WM_LBUTTONDOWN, platform::MK_LBUTTON | keys, CellPoint(row, col));
+  }
+  void DoubleClick(int row, int col) {
+    Press(row, col);
+    Release(row, col);
+    editor->Send(platform::WM_LBUTTONDBLCLK, platform::MK_LBUTTON, CellPoint(row, col));
+  }
+  void MoveTo(int row, int col, platform::WParam keys = 0) {
+    editor->Send(platform::WM_MOUSEMOVE, platform::MK_LBUTTON | keys, CellPoint(row, col));
+  }
+  void Release(int row, int col) { editor->Send(platform::WM_LBUTTONUP, 0, CellPoint(row, col)); }
+  std::string Selected() {
+    if (!editor->HasSelection()) return {};
+    const EditorSelection& s = editor->Selection();
+    const int from = editor->LineStartPos(s.startRow) + s.startCol;
+    const int to = editor->LineStartPos(s.endRow) + s.endCol;
+    return editor->CopyRange(from, to);
+  }
 
   // The colours of the pixels of a text cell on the screen.
   std::set<platform::ColorRef> CellColors(int row, int column) {
