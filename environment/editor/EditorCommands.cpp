@@ -155,7 +155,7 @@ int TEditorWindow::Search(const std::string& text, bool matchCase, int start) {
 
 bool TEditorWindow::StopKeysHeld() {
   RefreshKeyState();
-  return IsKeyDown(vk::Control) && IsKeyDown('C');
+  return (IsKeyDown(vk::Control) || KeyNotedDown(vk::Control)) && IsKeyDown('C');
 }
 
 void TEditorWindow::SearchAgain() {

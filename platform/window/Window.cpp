@@ -73,6 +73,8 @@ void NoteKeyState(std::uint16_t virtualKey, bool down) {
   if (virtualKey < keyStates.size()) keyStates.set(virtualKey, down);
 }
 
+bool KeyNotedDown(std::uint16_t virtualKey) { return virtualKey < keyStates.size() && keyStates.test(virtualKey); }
+
 void RefreshKeyState() {
   if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -291,8 +291,9 @@ bool IsKeyDown(std::uint16_t virtualKey);
 // does not pump can still see a key held down.
 void RefreshKeyState();
 // Sets a key's entry in the key-state table, as a report of the window
-// system would.
+// system would, and reads an entry (Shift, Ctrl and Alt included).
 void NoteKeyState(std::uint16_t virtualKey, bool down);
+bool KeyNotedDown(std::uint16_t virtualKey);
 // The pointer in screen coordinates. Where the display cannot move the real
 // pointer (the offscreen platform), SetCursorPos moves a virtual one that
 // GetCursorPos answers until the next real mouse event.
