@@ -24,7 +24,8 @@ class WindowHost : public core::Host,
                    public core::InputBoxService,
                    public core::WindowService,
                    public core::ClipboardService,
-                   public core::MetricsService {
+                   public core::MetricsService,
+                   public core::EditorService {
  public:
   explicit WindowHost(TMainWindow& main);
 
@@ -63,6 +64,7 @@ class WindowHost : public core::Host,
   core::ChooserService* Choosers() override { return nullptr; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return this; }
 
   // ---- the command window's text device ----
   void WriteText(std::string_view text) override;
@@ -114,6 +116,9 @@ class WindowHost : public core::Host,
   bool SetClipboardText(std::string_view text) override;
   std::optional<std::string> ClipboardData(std::string_view format) override;
   std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override;
+
+  // ---- the editor of edit and editfile ----
+  std::optional<std::string> EditText(const core::EditRequest& request) override;
 
   // ---- metrics ----
   std::int32_t SystemMetric(std::uint16_t index) override;
