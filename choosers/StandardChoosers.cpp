@@ -1,0 +1,12 @@
+// The built-in choosers entered into the dispatch: each module's install
+// function, or the chooser itself when it has none.
+#include "choosers/ChooserDispatch.h"
+#include "choosers/CommandChoosers.h"
+
+namespace kestrawn::choosers {
+
+void InstallStandardChoosers(ChooserDispatch& dispatch) {
+  dispatch.Register(57, RunDebugChooser);
+}
+
+}  // namespace kestrawn::choosers
