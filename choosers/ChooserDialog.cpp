@@ -35,6 +35,20 @@ void TChooserDialog::SetupButtons() {
   environment::TrimSystemMenu(*this);
 }
 
+Control* TChooserDialog::MakeControl(const ControlTemplate& t, const Rect& rect) {
+  if (t.kind == ControlKind::Edit) return new TFilteredEdit(this, t, rect);
+  return TBaseDialog::MakeControl(t, rect);
+}
+
+void TChooserDialog::SetValidator(int editId, EditValidator validator) {
+  if (auto* e = ItemAs<TFilteredEdit>(editId)) e->SetValidator(std::move(validator));
+}
+
+bool TChooserDialog::EditAccepts(int editId) const {
+  auto* e = ItemAs<TFilteredEdit>(editId);
+  return e == nullptr || e->Accepts(e->ControlText());
+}
+
 void TChooserDialog::Finish(int code) {
   if (CanClose()) EndDialog(code);
 }

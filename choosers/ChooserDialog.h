@@ -13,6 +13,7 @@
 #include <string>
 
 #include "choosers/ChooserRequest.h"
+#include "choosers/FilteredEdit.h"
 #include "environment/dialogs/BaseDialog.h"
 
 namespace kestrawn::choosers {
@@ -43,6 +44,14 @@ class TChooserDialog : public environment::TBaseDialog {
   platform::LResult OnCommand(platform::Message& m);
 
   std::string& ResultText() const { return request_.text; }
+
+  // Every edit of a chooser is a filtered edit (accepting everything until
+  // it is given a validator).
+  platform::Control* MakeControl(const platform::ControlTemplate& t, const platform::Rect& rect) override;
+  void SetValidator(int editId, EditValidator validator);
+  // Whether the edit's text passes its validator (pasted text is not
+  // filtered while it is typed).
+  bool EditAccepts(int editId) const;
 
  private:
   ChooserRequest& request_;
