@@ -1,5 +1,6 @@
 // The built-in choosers entered into the dispatch: each module's install
 // function, or the chooser itself when it has none.
+#include "choosers/AngleChooser.h"
 #include "choosers/AttributeChoosers.h"
 #include "choosers/ChooserDispatch.h"
 #include "choosers/CommandChoosers.h"
@@ -9,6 +10,7 @@ namespace kestrawn::choosers {
 void InstallStandardChoosers(ChooserDispatch& dispatch) {
   dispatch.Register(57, RunDebugChooser);
   InstallAttributeChoosers(dispatch);
+  InstallAngleChooser(dispatch);
 }
 
 }  // namespace kestrawn::choosers
