@@ -4,6 +4,8 @@
 #include "choosers/AttributeChoosers.h"
 #include "choosers/ChooserDispatch.h"
 #include "choosers/CommandChoosers.h"
+#include "choosers/TextColorChooser.h"
+#include "choosers/TurtleTextChooser.h"
 
 namespace kestrawn::choosers {
 
@@ -11,6 +13,8 @@ void InstallStandardChoosers(ChooserDispatch& dispatch) {
   dispatch.Register(57, RunDebugChooser);
   InstallAttributeChoosers(dispatch);
   InstallAngleChooser(dispatch);
+  InstallTextColorChooser(dispatch);
+  InstallTurtleTextChooser(dispatch);
 }
 
 }  // namespace kestrawn::choosers
