@@ -3,6 +3,7 @@
 #include "choosers/AngleChooser.h"
 #include "choosers/AttributeChoosers.h"
 #include "choosers/ChooserDispatch.h"
+#include "choosers/ColorChooser.h"
 #include "choosers/CommandChoosers.h"
 #include "choosers/TextColorChooser.h"
 #include "choosers/TurtleTextChooser.h"
@@ -15,6 +16,7 @@ void InstallStandardChoosers(ChooserDispatch& dispatch) {
   InstallAngleChooser(dispatch);
   InstallTextColorChooser(dispatch);
   InstallTurtleTextChooser(dispatch);
+  InstallColorChooser(dispatch);
 }
 
 }  // namespace kestrawn::choosers

@@ -133,7 +133,9 @@ TEST_F(DispatchTest, ARowsConditionPicksItsChooserOrTheUniversalOne) {
     Dispatch().RunChooser(r);
     EXPECT_EQ(distance.calls + window.calls - before, c.fake ? 1 : 0);
     EXPECT_EQ(script.opened, c.dialogs);
-    if (c.dialogs == 1) EXPECT_EQ(caption, "Forward");
+    if (c.dialogs == 1) {
+      EXPECT_EQ(caption, "Forward");
+    }
   }
 }
 
