@@ -6,7 +6,11 @@
 
 #include "choosers/ChooserDispatch.h"
 #include "choosers/LogoText.h"
+#include <algorithm>
+
 #include "core/dict/Dictionary.h"
+#include "core/dict/PrimitiveNames.h"
+#include "core/dict/PrimitiveTable.h"
 #include "core/values/Lists.h"
 #include "core/workspace/Options.h"
 #include "platform/system/Menu.h"
@@ -282,6 +286,33 @@ TEST_F(DispatchTest, TheCommandChooserShowsTheDefaultListWhileThePickerOptionIsU
   ASSERT_EQ(Run("make \"p logo \"picker"), 0);
   EXPECT_EQ(core::ValueToText(*L, core::At<core::WordRecord>(*L, core::FindWordByName(*L, "p"))->value).substr(0, 17),
             "forward back left");
+}
+
+TEST_F(DispatchTest, TheCommandChooserListsThirtyPrimitivesAtMost) {
+  std::string list;
+  // 35 primitives that can be asked, each with its own long name.
+  std::vector<std::string> names;
+  for (std::uint16_t code = 1; code < 400 && names.size() < 35; ++code) {
+    if (core::PrimitiveArgMask(code) == core::kNoChooser) continue;
+    std::string name = core::NameOfCode(*L, code, core::PrimitiveLanguage(*L));
+    if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    list += " " + name;
+  }
+  ASSERT_EQ(names.size(), 35u);
+  ASSERT_EQ(Run("setlogo [picker [" + list + "]]"), 0);
+  std::vector<std::string> shown;
+  DialogScript script([&](platform::TemplateDialog& d) {
+    auto* l = d.ItemAs<platform::ListBoxControl>(106);
+    for (int i = 0; i < l->Count(); ++i) shown.push_back(l->ItemText(i));
+    d.PressButton(kCancelButton);
+  });
+  ChooserRequest r = LineRequest(0, "");
+  EXPECT_FALSE(Dispatch().RunChooser(r));
+  std::vector<std::string> first30(names.begin(), names.begin() + 30);
+  std::sort(first30.begin(), first30.end());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, first30);
 }
 
 TEST_F(DispatchTest, TheCommandLineAndEditorKeysReachTheirChoosers) {

@@ -6,6 +6,7 @@
 
 #include "choosers/ChooserDispatch.h"
 #include "choosers/UniversalChooser.h"
+#include "core/dict/Dictionary.h"
 #include "platform/dialog/DialogDriver.h"
 #include "tests/choosers/ChooserProgram.h"
 
@@ -71,6 +72,30 @@ TEST_F(UniversalChooserTest, AProcedureIsAskedByItsParameters) {
   EXPECT_FALSE(shown.runEnabled);
   EXPECT_TRUE(shown.okEnabled);
   EXPECT_EQ(shown.defaultId, kOkButton) << "without running, OK is the default";
+}
+
+TEST_F(UniversalChooserTest, TheChooserPrimitiveAsksAProcedureWithItsOwnFlags) {
+  ASSERT_EQ(Run("define \"poly [[size angle] [forward :size right :angle]]"), 0);
+  // An insert-mode request first, whose flags must not carry over.
+  ChooserRequest insert = LineRequest(3, "make");
+  insert.flags = kInsertMode;
+  Shown first;
+  Ask(insert, "a", "1", kCancelButton, first);
+  EXPECT_FALSE(first.runEnabled);
+
+  Shown shown;
+  DialogScript script([&](platform::TemplateDialog& d) {
+    shown.runEnabled = d.Item(kRunButton)->IsEnabled();
+    shown.okEnabled = d.Item(kOkButton)->IsEnabled();
+    TypeInto(d, kEdit1, "10");
+    TypeInto(d, kEdit2, "[90]");
+    d.PressButton(kRunButton);
+  });
+  ASSERT_EQ(Run("make \"answer chooser \"poly"), 0);
+  EXPECT_TRUE(shown.runEnabled);
+  EXPECT_FALSE(shown.okEnabled);
+  core::Node value = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "answer"))->value;
+  EXPECT_EQ(core::ValueToText(*L, value), "poly 10 [90]");
 }
 
 TEST_F(UniversalChooserTest, OneInputHidesTheSecondEdit) {
