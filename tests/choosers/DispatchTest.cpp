@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "choosers/ChooserDispatch.h"
+#include "choosers/CommandChoosers.h"
 #include "choosers/LogoText.h"
 #include <algorithm>
 
@@ -208,6 +209,18 @@ TEST_F(DispatchTest, TheDebugChooserAnswersItsTextInBrackets) {
     ChooserRequest r = LineRequest(57, "debug");
     EXPECT_EQ(Dispatch().RunChooser(r), !cancel);
     EXPECT_EQ(r.text, cancel ? "" : "[x y]\r");
+  }
+  // Every character the edit takes is answered.
+  {
+    const std::string typed(TDebugChooser::kEditLimit + 3, 'd');
+    DialogScript script([&](platform::TemplateDialog& d) {
+      TypeInto(d, 104, typed);
+      d.PressButton(kOkButton);
+    });
+    ChooserRequest r = LineRequest(57);
+    EXPECT_TRUE(Dispatch().RunChooser(r));
+    EXPECT_EQ(r.text, "[" + std::string(TDebugChooser::kEditLimit, 'd') + "]");
+    EXPECT_LE(r.text.size(), 255u);
   }
   // An empty text cannot be confirmed.
   DialogScript script([&](platform::TemplateDialog& d) {
