@@ -350,6 +350,16 @@ TEST_F(DispatchTest, TheCommandLineAndEditorKeysReachTheirChoosers) {
   EXPECT_FALSE(a.proceed);
   EXPECT_EQ(none.captions, std::vector<std::string>{"Commands"});
 
+  // Alt+F9: the popup menu, its chooser in insert mode.
+  distance.calls = 0;
+  platform::SetPopupMenuTestHook([](platform::Menu&, platform::Point) { return 151; });
+  a = main->RunChooser(environment::ChooserKey::ByName, "", true);
+  platform::SetPopupMenuTestHook({});
+  EXPECT_TRUE(a.proceed);
+  EXPECT_EQ(a.text, "50");
+  EXPECT_EQ(distance.calls, 1);
+  EXPECT_FALSE(distance.seen.flags.runEnabled);
+
   // The editor's key inserts: no running, no mouse, no carriage return.
   distance.result = crRun;
   FakeChooser style;
