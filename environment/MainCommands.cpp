@@ -32,6 +32,12 @@ ChooserAnswer TMainWindow::RunChooser(ChooserKey key, std::string_view word, boo
   return {};
 }
 
+std::optional<std::string> TMainWindow::RunEditorChooser(Window& editor, std::string_view word, bool byName) {
+  if (editorChooserEntry_) return editorChooserEntry_(editor, word, byName);
+  MessageBeep(0);
+  return std::nullopt;
+}
+
 void TMainWindow::QueueKey(std::uint8_t code) {
   text_->Send(WM_CHAR, 0, 1);
   text_->Send(WM_CHAR, code, 1);

@@ -157,6 +157,13 @@ class TMainWindow : public platform::TOwnerWindow {
   // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
   void SetChooserEntry(ChooserEntry entry) { chooserEntry_ = std::move(entry); }
   ChooserAnswer RunChooser(ChooserKey key, std::string_view word, bool commandMode);
+  // The editor's chooser keys: the chooser of [word] over [editor], or with
+  // [byName] the popup menu of choosers; the text to insert, or nullopt
+  // when it was cancelled or no choosers are plugged in (then it beeps).
+  using EditorChooserEntry =
+      std::function<std::optional<std::string>(platform::Window& editor, std::string_view word, bool byName)>;
+  void SetEditorChooserEntry(EditorChooserEntry entry) { editorChooserEntry_ = std::move(entry); }
+  std::optional<std::string> RunEditorChooser(platform::Window& editor, std::string_view word, bool byName);
 
   // --- the command window's queue, from commands ---
   // A key as two character messages: 0, then its code.
@@ -247,6 +254,7 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<bool()> saveWorkspace_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
+  EditorChooserEntry editorChooserEntry_;
 };
 
 }  // namespace kestrawn::environment
