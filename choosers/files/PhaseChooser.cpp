@@ -52,8 +52,7 @@ void TPhaseChooser::SetupWindow() {
     list->SetItemHeight(height);
     // One row: the item, the scroll bar and the borders.
     const Rect r = list->WindowRect();
-    const Point at = ScreenToClient({r.left, r.top});
-    list->Move(Rect::FromSize(at.x, at.y, r.Width(),
+    list->Move(Rect::FromSize(r.left, r.top, r.Width(),
                               height + GetSystemMetrics(SM_CYHSCROLL) + 2 * GetSystemMetrics(SM_CYBORDER)));
     if (currentPhase_ >= 1 && currentPhase_ <= n) list->SetCurSel(currentPhase_ - 1);
   }
