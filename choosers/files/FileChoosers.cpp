@@ -13,6 +13,7 @@
 #include "choosers/files/FileChooserParts.h"
 #include "choosers/files/FileChooserTemplates.h"
 #include "core/files/FileNames.h"
+#include "core/project/Project.h"
 #include "graphics/World.h"
 #include "graphics/bmp/Bmp.h"
 #include "graphics/images/BitmapFiles.h"
@@ -114,11 +115,6 @@ void ShowPicturePreview(FileHook& hook, FileDialog& d) {
     const std::string lower = projects ? ".lgp" : ".bmp";
     const std::string upper = projects ? ".LGP" : ".BMP";
     name += std::filesystem::exists(core::OsFileName(name + upper), ec) ? upper : lower;
-  }
-  // Pictures kept in projects cannot be read yet: the frame stays empty.
-  if (EndsWithNoCase(name, ".lgp")) {
-    frame->Clear();
-    return;
   }
   frame->ShowFile(*hook.setting.L, name);
 }
@@ -225,8 +221,17 @@ void PicturePreview::ShowFile(core::Interp& L, const std::string& name) {
   picture_.reset();
   graphics::TurtleWorld* world = graphics::FindWorld(L);
   if (world != nullptr) {
-    graphics::BmpBitmap read =
-        graphics::LoadBitmapFile(core::OsFileName(name), world->guarded, world->palette, graphics::PictureOptions(L));
+    graphics::BmpBitmap read;
+    if (EndsWithNoCase(name, ".lgp")) {
+      // A project's screen picture, read without loading the project.
+      if (std::optional<core::ProjectPicture> stored = core::ReadProjectPicture(L, name, false)) {
+        graphics::MemoryStream in(std::vector<std::uint8_t>(stored->bmp.begin(), stored->bmp.end()));
+        read = graphics::ReadBmp(in, world->guarded, world->palette, graphics::PictureOptions(L));
+      }
+    } else {
+      read = graphics::LoadBitmapFile(core::OsFileName(name), world->guarded, world->palette,
+                                      graphics::PictureOptions(L));
+    }
     if (read.mono) {
       if (auto mono = world->gdi.Get(read.mono)) {
         raster::BitmapHandle colour = graphics::ColourOfMono(world->guarded, *mono);

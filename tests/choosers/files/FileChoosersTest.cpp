@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "choosers/files/FileChoosers.h"
+#include "core/project/Project.h"
 #include "platform/dialog/common/FileDialog.h"
 #include "tests/choosers/files/ChooserFixtures.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -148,6 +149,9 @@ PreviewLook Look(TemplateDialog& d) {
 }
 
 TEST_F(FileChoosersTest, ThePreviewScalesLargePicturesDownAndCentresSmallOnes) {
+  world->canvas.SetBackground(raster::Rgb(255, 0, 0));
+  core::SaveProject(*L, dir.Path("scene.lgp"));
+  ASSERT_EQ(L->errors.code, 0);
   ScriptedDialog scripted([&](TemplateDialog& d) {
     auto* frame = d.ItemAs<PicturePreview>(121);
     ASSERT_NE(frame, nullptr);
@@ -169,6 +173,14 @@ TEST_F(FileChoosersTest, ThePreviewScalesLargePicturesDownAndCentresSmallOnes) {
     EXPECT_EQ(look.rect.Width(), c.Width() - 2) << "scaled to the frame's inside";
     EXPECT_NEAR(look.rect.Height(), (c.Width() - 2) / 4.0, 1.0) << "keeping its proportions";
     EXPECT_EQ(look.middle, raster::Rgb(0, 0, 255));
+
+    // A project's picture: the canvas it was saved with.
+    PickType(d, 1);
+    ClickListItem(d, kFileList, FileIndex(d, "scene.lgp"));
+    look = Look(d);
+    ASSERT_TRUE(look.picture);
+    EXPECT_EQ(look.middle, raster::Rgb(255, 0, 0));
+    PickType(d, 0);
 
     ClickListItem(d, kFileList, FileIndex(d, "broken.bmp"));
     look = Look(d);
