@@ -585,6 +585,10 @@ bool Window::Create() {
   if (style_ & WS_VISIBLE) {
     style_ &= ~WS_VISIBLE;
     Show(maximized_ ? ShowCommand::ShowMaximized : ShowCommand::ShowNormal);
+  } else if (IsChild()) {
+    // Qt shows every child of a widget that is shown unless the child was
+    // hidden explicitly; a child made without WS_VISIBLE stays hidden.
+    widget_->hide();
   }
   Invalidate();
   return true;
