@@ -21,12 +21,34 @@ constexpr ColorRef kWhite = Rgb(255, 255, 255);
 }  // namespace
 
 TGraphWindow::TGraphWindow(Window* parent, std::string title, Rect rect)
-    : GraphicsView(parent, std::move(title), rect) {}
+    : GraphicsView(parent, std::move(title), rect) {
+  // The bars show only while their range is not empty.
+  SetStyle(Style() | WS_HSCROLL | WS_VSCROLL);
+}
 
 const MessageTable& TGraphWindow::Table() {
-  static const MessageTable table =
-      MessageTable::Of<TGraphWindow>(&GraphicsView::Table(), {{WM_DESTROY, &TGraphWindow::OnDestroy}});
+  static const MessageTable table = MessageTable::Of<TGraphWindow>(&GraphicsView::Table(),
+                                                                   {{WM_DESTROY, &TGraphWindow::OnDestroy},
+                                                                    {WM_LBUTTONDOWN, &TGraphWindow::OnLeftDown},
+                                                                    {WM_LBUTTONUP, &TGraphWindow::OnLeftUp},
+                                                                    {WM_LBUTTONDBLCLK, &TGraphWindow::OnLeftDouble},
+                                                                    {WM_RBUTTONDOWN, &TGraphWindow::OnRightDown},
+                                                                    {WM_RBUTTONUP, &TGraphWindow::OnRightUp},
+                                                                    {WM_MOUSEMOVE, &TGraphWindow::OnMouseMove},
+                                                                    {WM_TIMER, &TGraphWindow::OnTimer},
+                                                                    {WM_SETCURSOR, &TGraphWindow::OnSetCursor},
+                                                                    {WM_SIZE, &TGraphWindow::OnSize},
+                                                                    {WM_HSCROLL, &TGraphWindow::OnHScroll},
+                                                                    {WM_VSCROLL, &TGraphWindow::OnVScroll}});
   return table;
+}
+
+void TGraphWindow::SetCursors(std::optional<QCursor> up, std::optional<QCursor> down) {
+  upCursor_ = std::move(up);
+  downCursor_ = std::move(down);
+  // Shown at once when the pointer is over the window.
+  if (IsCreated() && ClientRect().Contains(ScreenToClient(GetCursorPos())))
+    ShowCursorOf((buttonBits_ & MK_LBUTTON) != 0);
 }
 
 WindowClass TGraphWindow::GetWindowClass() const {

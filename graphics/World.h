@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Interp.h"
+#include "graphics/boxes/BoxState.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/images/ImageState.h"
@@ -64,9 +65,10 @@ struct TurtleWorld {
   Canvas canvas;
   GraphGeometry geometry;
   TurtleBatch batch;
-  // The steps of the flush and of the deferred actions that belong to boxes;
-  // empty until boxes exist.
+  // The steps of the flush and of the deferred actions that belong to boxes,
+  // and the boxes' metrics, glyphs and slider gesture.
   BoxFlushHooks boxHooks;
+  BoxState boxes;
   // The main window's steps of a graphics reset, set by the windowed
   // environment: before (maximise, drop the background brush) and after
   // (the split layout, the caption, the default cursor and icon).
