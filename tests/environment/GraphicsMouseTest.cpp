@@ -11,6 +11,7 @@
 
 #include "core/Interp.h"
 #include "environment/GraphicsWindow.h"
+#include "graphics/canvas/TurtleBatch.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 #include "platform/window/MenuView.h"
@@ -43,10 +44,11 @@ class GraphicsMouseTest : public testing::OffscreenProgram<> {
 };
 
 TEST_F(GraphicsMouseTest, SliderThumbDragAndHeldArrow) {
-  Session({"maketurtle \"s [0 0 0 showturtle] tell \"s setboxmode \"true setbox [pp 6 from [0 100] title 0] "
-           "make \"s 0",
-           "print :s", "print :s"},
-          [&](std::size_t i) {
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 6 from [0 100] title 0]",
+           "make \"s 0", "print thing \"s", "print thing \"s"},
+          [&](std::size_t step) {
+            if (step < 3) return;
+            const std::size_t i = step - 3;
             const graphics::TurtleRecord* t = Turtle("s");
             const int y = t->bounds.top + t->sliderThumb[1] + 3;
             const int thumb = t->bounds.left + t->sliderThumb[0] + 3;
@@ -67,6 +69,8 @@ TEST_F(GraphicsMouseTest, SliderThumbDragAndHeldArrow) {
               graphics->Send(WM_TIMER, 4);
             } else {
               EXPECT_TRUE(Shows("96")) << "four steps, none after the release";
+              // The workspace holds the slider's variable; bye asks nothing.
+              L->workspace.skipSaveQuestion = true;
             }
           });
 }
@@ -75,6 +79,13 @@ TEST_F(GraphicsMouseTest, ShiftRightDragDrawsOneStraightLine) {
   Session({"setlogo [rightclicks 1] st", "print pos"}, [&](std::size_t i) {
     if (i != 0) return;
     const int ox = world->geometry.originX, oy = world->geometry.originY;
+    // While a primitive holds a batch open (a handler run from its stop
+    // poll), no drag starts: it would open a second batch.
+    graphics::BeginTurtleBatch(*L);
+    Press(WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, ox, oy);
+    EXPECT_FALSE(graphics->DraggingTurtle());
+    Press(WM_RBUTTONUP, 0, ox, oy);
+    graphics::AbandonTurtleBatch(*L);
     Press(WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, ox, oy);
     EXPECT_TRUE(graphics->DraggingTurtle());
     // A detour through (ox + 40, oy) leaves no trace: only start to end.
@@ -82,7 +93,7 @@ TEST_F(GraphicsMouseTest, ShiftRightDragDrawsOneStraightLine) {
     Press(WM_MOUSEMOVE, MK_RBUTTON, ox, oy - 40);
     Press(WM_RBUTTONUP, 0, ox, oy - 40);
     EXPECT_FALSE(graphics->DraggingTurtle());
-    const raster::ColorBitmap& canvas = world->canvas.Bitmap();
+    const raster::ColorBitmap& canvas = *gdi.Get(world->canvas.Bitmap());
     EXPECT_EQ(canvas.Pixel(ox, oy - 20), raster::kBlack) << "the line from the start to the end";
     EXPECT_EQ(canvas.Pixel(ox + 20, oy), raster::kWhite) << "not the path of the mouse";
   });
