@@ -8,6 +8,7 @@
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
 #include "graphics/images/ImagePrimitive.h"
+#include "graphics/project/ProjectRecords.h"
 #include "graphics/turtles/TurtleDispatch.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -53,6 +54,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   world->tellHooks = std::make_unique<TellLevelHooks>();
   core::RegisterDispatcher(L, core::Unit::Turtles, TurtlePrimitiveDispatch);
   InstallShapeLoaders(L);
+  InstallProjectRecords(L);
   ResetImageEngine(L);
   InstallBoxes(L);
 
