@@ -8,6 +8,8 @@
 #include "environment/MainWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/turtles/TurtleRecord.h"
+#include "graphics/turtles/TurtleSet.h"
 #include "graphics/turtles/TurtleWorld.h"
 
 namespace kestrawn::environment {
@@ -163,6 +165,12 @@ void TGraphWindow::Paint(PaintContext& pc) {
   changedWhilePainting_ = {};
   graphics::PaintGraphicsWindow(*L_, ToRasterRect(pc.rect));
   painting_ = false;
+  // The ruler lies over everything, on the window only.
+  if (rulerShown_) {
+    raster::DeviceContext dc(pixels_);
+    DrawRuler(dc, ruler_, ScrollOrigin(), graphics::FindWorld(*L_)->gdi.Fonts());
+    ShowChanged(ClientRect());
+  }
   CopyBitmapToSurface(*pixels_, pc.rect, pc.surface);
   // Turtles recomposed over the painted part may reach beyond it.
   if (!changedWhilePainting_.IsEmpty()) ShowChanged(changedWhilePainting_);
@@ -177,6 +185,34 @@ LResult TGraphWindow::OnDestroy(Message&) {
     }
   }
   return 0;
+}
+
+// ---- the ruler ----
+
+bool TGraphWindow::PlaceRulerAtTurtle(int sign) {
+  if (L_ == nullptr || graphics::FindWorld(*L_) == nullptr) return false;
+  core::Node t = graphics::FirstActiveTurtle(*L_);
+  if (t == core::kNil) return false;
+  const graphics::TurtleRecord* r = graphics::TurtleAt(*L_, t);
+  const graphics::GraphGeometry& g = graphics::World(*L_).geometry;
+  ruler_ = RulerAtTurtle(graphics::Get(r->x), graphics::Get(r->y), graphics::Get(r->heading), sign, g.originX,
+                         g.originY);
+  rulerShown_ = true;
+  Invalidate(std::nullopt, false);
+  Update();
+  return true;
+}
+
+void TGraphWindow::HideRuler() {
+  rulerShown_ = false;
+  Invalidate(std::nullopt, false);
+  Update();
+}
+
+std::optional<int> TGraphWindow::RulerReadingAt(Point screen) const {
+  const Point client = ScreenToClient(screen);
+  if (!rulerShown_ || !ClientRect().Contains(client)) return std::nullopt;
+  return RulerReading(ruler_, raster::Point{client.x + scrollX_, client.y + scrollY_});
 }
 
 // ---- making the window and the world ----

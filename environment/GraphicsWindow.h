@@ -19,6 +19,7 @@
 #include "core/startup/TopLevel.h"
 #include "environment/GraphicsView.h"
 #include "environment/MouseEvents.h"
+#include "environment/Ruler.h"
 #include "graphics/World.h"
 #include "platform/raster/ColorBitmap.h"
 #include "platform/raster/DeviceContext.h"
@@ -83,6 +84,17 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   // nullopt for the window's default.
   void SetCursors(std::optional<QCursor> up, std::optional<QCursor> down);
   bool DraggingTurtle() const { return dragging_; }
+
+  // ---- the distance picker's ruler ----
+  // Lays the ruler along the current turtle's heading ([sign] 0 or less:
+  // turned round) and shows it; false when there is no current turtle.
+  bool PlaceRulerAtTurtle(int sign);
+  void HideRuler();
+  bool RulerShown() const { return rulerShown_; }
+  const RulerPlacement& Ruler() const { return ruler_; }
+  // The reading under a screen point: nothing when the point is not in the
+  // window or not on the ruler.
+  std::optional<int> RulerReadingAt(platform::Point screen) const;
 
   // ---- scrolling ----
   void FitGraphWindow(int availableWidth, int availableHeight, bool center, bool allowScrollBars,
@@ -154,6 +166,9 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   std::function<bool(core::Node)> boxEditor_;
   std::optional<QCursor> upCursor_;
   std::optional<QCursor> downCursor_;
+
+  bool rulerShown_ = false;
+  RulerPlacement ruler_;
 
   // Scrolling.
   void UpdateScrollBars();

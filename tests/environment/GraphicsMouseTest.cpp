@@ -14,6 +14,7 @@
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
+#include "platform/raster/StandardColors.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -153,6 +154,34 @@ TEST_F(GraphicsMouseTest, AClickIsRecordedAndMoveModePicksATurtle) {
     EXPECT_EQ(graphics->MouseEvents().Count(), 0) << "a drag records nothing";
   });
   EXPECT_TRUE(Shows("30 0"));
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, TheRulerShowsOverTheWindowUntilHidden) {
+  Session({"ht rt 90"}, [&](std::size_t) {
+    const int ox = world->geometry.originX, oy = world->geometry.originY;
+    ASSERT_TRUE(graphics->PlaceRulerAtTurtle(1));
+    auto shown = [&](int x, int y) { return graphics->Backing().Pixel(x, y); };
+    EXPECT_EQ(shown(ox, oy + 2), raster::StandardColor(12)) << "the tick at the turtle";
+    EXPECT_EQ(shown(ox + 5, oy + 2), raster::StandardColor(8)) << "the tick five units on";
+    EXPECT_EQ(shown(ox + 3, oy + 20), raster::StandardColor(15)) << "the body";
+    EXPECT_EQ(shown(ox + 3, oy + 30), raster::StandardColor(7)) << "the frame";
+    EXPECT_EQ(graphics->RulerReadingAt(graphics->ClientToScreen({ox + 50, oy + 10})), 50);
+    EXPECT_EQ(graphics->RulerReadingAt(graphics->ClientToScreen({ox + 50, oy - 5})), std::nullopt);
+    // Labels: dark pixels near the label 100, one fifth along.
+    int ink = 0;
+    for (int y = oy + 10; y < oy + 25; ++y)
+      for (int x = ox + 90; x < ox + 115; ++x) ink += shown(x, y) == raster::kBlack;
+    EXPECT_GT(ink, 5);
+    graphics->HideRuler();
+    EXPECT_EQ(shown(ox, oy + 2), raster::kWhite);
+    EXPECT_EQ(shown(ox + 3, oy + 30), raster::kWhite);
+  });
 }
 
 }  // namespace
