@@ -187,6 +187,27 @@ LResult TGraphWindow::OnDestroy(Message&) {
   return 0;
 }
 
+void TGraphWindow::SetGraphCursor(int kind) {
+  // The program's own cursors are the desktop's nearest shapes.
+  static constexpr Qt::CursorShape kShapes[16] = {
+      Qt::ArrowCursor,    Qt::WaitCursor,    Qt::CrossCursor,      Qt::IBeamCursor,      Qt::ArrowCursor,
+      Qt::SizeAllCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor,  Qt::SizeFDiagCursor,  Qt::SizeHorCursor,
+      Qt::UpArrowCursor,  Qt::BlankCursor,   Qt::PointingHandCursor, Qt::WhatsThisCursor, Qt::WhatsThisCursor,
+      Qt::CrossCursor};
+  if (kind <= 0 || kind >= 16) {
+    SetCursors(std::nullopt, std::nullopt);
+    return;
+  }
+  const QCursor cursor = kind == 4 ? raster::ToQCursor(raster::CursorImage::Standard(raster::StandardCursor::Icon))
+                                   : QCursor(kShapes[kind]);
+  SetCursors(cursor, cursor);
+}
+
+void TGraphWindow::ResetMouse() {
+  SetGraphCursor(0);
+  eventActive_ = false;
+}
+
 // ---- the ruler ----
 
 bool TGraphWindow::PlaceRulerAtTurtle(int sign) {
@@ -242,9 +263,21 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
   world->beforeGraphicsReset = [mainWindow](core::Interp&) { mainWindow->MaximizeMainWindow(); };
-  world->afterGraphicsReset = [mainWindow](core::Interp&) {
+  world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
+    if (window != nullptr) window->ResetMouse();
+  };
+  world->setGraphCursor = [window](core::Interp&, int kind) {
+    if (window != nullptr) window->SetGraphCursor(kind);
+  };
+  world->setImageCursor = [window](core::Interp&, std::optional<raster::CursorImage> up,
+                                   std::optional<raster::CursorImage> down) {
+    if (window == nullptr) return;
+    auto q = [](const std::optional<raster::CursorImage>& c) {
+      return c ? std::optional<QCursor>(raster::ToQCursor(*c)) : std::nullopt;
+    };
+    window->SetCursors(q(up), q(down));
   };
   InstallTurtleDialogs(L, main);
   world->setTextRows = [mainWindow](core::Interp&, int rows) { mainWindow->SetTextWindowRows(rows); };

@@ -83,6 +83,13 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   // The cursors shown while no button is down and while the left one is;
   // nullopt for the window's default.
   void SetCursors(std::optional<QCursor> up, std::optional<QCursor> down);
+  // One cursor of the table of kinds for both: 0 (and any other number)
+  // the default, 1..10 the system's, 11..15 the program's own.
+  void SetGraphCursor(int kind);
+  const std::optional<QCursor>& UpCursor() const { return upCursor_; }
+  const std::optional<QCursor>& DownCursor() const { return downCursor_; }
+  // After a graphics reset: the default cursor, and no press open.
+  void ResetMouse();
   bool DraggingTurtle() const { return dragging_; }
 
   // ---- the distance picker's ruler ----

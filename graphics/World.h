@@ -83,6 +83,13 @@ struct TurtleWorld {
   // canvas pixel under the cursor. Unset without a window: there is no
   // mouse, and mousestate answers no buttons at the last mouse position.
   std::function<bool(core::Interp&, int& buttons, int& keys, int& x, int& y)> mouseNow;
+  // The graphics window's cursor: a kind (0..15, see CursorPrimitive.h),
+  // or the cursors made from images while no button and while the left
+  // button is down (nullopt: the window's default). Unset without a
+  // window: there is no pointer to show.
+  std::function<void(core::Interp&, int kind)> setGraphCursor;
+  std::function<void(core::Interp&, std::optional<raster::CursorImage> up, std::optional<raster::CursorImage> down)>
+      setImageCursor;
   // The command window's rows: setts sets how many the split layout shows,
   // getts answers how many fit its height. Unset without a command window:
   // setts then changes nothing and getts answers the text device's rows.

@@ -18,6 +18,7 @@
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
 #include "graphics/turtles/CreationPrimitives.h"
+#include "graphics/turtles/CursorPrimitive.h"
 #include "graphics/turtles/MotionPrimitives.h"
 #include "graphics/turtles/PenPrimitives.h"
 #include "graphics/turtles/PolygonPrimitives.h"
@@ -279,6 +280,10 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
       return kNil;
     case kCodePutimage:
       PutImage(L, PopValue(L));
+      return kNil;
+
+    case kCodeSetmousecursor:
+      SetMouseCursor(L, PopValue(L));
       return kNil;
 
     // Boxes.

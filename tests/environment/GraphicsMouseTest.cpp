@@ -186,3 +186,35 @@ TEST_F(GraphicsMouseTest, TheRulerShowsOverTheWindowUntilHidden) {
 
 }  // namespace
 }  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, SetmousecursorKindsAndPictures) {
+  Session({"setmousecursor 2", "make \"p getimage [4 4 4 4]", "setmousecursor word thing \"p thing \"p",
+           "setmousecursor []", "setmousecursor 5 draw"},
+          [&](std::size_t i) {
+            if (i == 1) return;
+            if (i > 1) --i;
+            if (i == 0) {
+              ASSERT_TRUE(graphics->UpCursor());
+              EXPECT_EQ(graphics->UpCursor()->shape(), Qt::CrossCursor);
+              ASSERT_TRUE(graphics->DownCursor());
+              EXPECT_EQ(graphics->DownCursor()->shape(), Qt::CrossCursor);
+            } else if (i == 1) {
+              ASSERT_TRUE(graphics->UpCursor());
+              ASSERT_TRUE(graphics->DownCursor());
+              EXPECT_EQ(graphics->UpCursor()->shape(), Qt::BitmapCursor) << "made from the picture";
+              EXPECT_EQ(graphics->UpCursor()->hotSpot(), QPoint(4, 4)) << "the picture's hot spot";
+            } else if (i == 2) {
+              EXPECT_FALSE(graphics->UpCursor()) << "the window's default";
+              EXPECT_FALSE(graphics->DownCursor());
+            } else {
+              EXPECT_FALSE(graphics->UpCursor()) << "draw puts the default back";
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
