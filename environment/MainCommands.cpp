@@ -178,6 +178,11 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         }
       }
       break;
+    case 351:
+    case 352:
+      // The graphics window's popup menu: the turtle under the right click.
+      graphics_->PopupCommand(command);
+      break;
     case cmEnteredLines:
       RunBufDialog(this, enteredLines_);
       break;
