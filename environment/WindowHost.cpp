@@ -57,9 +57,12 @@ void WindowHost::Attach(core::Interp& L) {
   }
   if (!h.updateMainCaption) h.updateMainCaption = [main](core::Interp&) { main->UpdateMainCaption(); };
   main_.SetRunAccelerators(L.workspace.options.fkeys);
+  main_.SetNotePlaying([&L] { return L.sound.notePlaying; });
 }
 
-void WindowHost::Wait(int milliseconds) { main_.ModalWait(milliseconds); }
+bool WindowHost::WaitMilliseconds(std::uint32_t milliseconds) {
+  return main_.ModalWait(static_cast<int>(milliseconds));
+}
 
 // ---- the text device ----
 

@@ -5,6 +5,7 @@
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/WindowHost.h"
+#include "environment/sound/SystemSound.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
@@ -46,6 +47,8 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   }
   auto& main = static_cast<TMainWindow&>(*app->MainWindow());
   WindowHost host(main);
+  sound::SystemSound sound;
+  host.SetSound(&sound);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
   if (project) {
     // A project named on the command line reads the function keys itself

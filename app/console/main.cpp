@@ -11,6 +11,7 @@
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
 #include "core/startup/TopLevel.h"
+#include "environment/sound/SystemSound.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
   app::ConsoleHost host(STDIN_FILENO, stdout);
+  sound::SystemSound sound;
+  host.SetSound(&sound);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
   host.Attach(L);
   app::ConsoleHost::CatchInterrupts();
