@@ -6,6 +6,7 @@
 #include "environment/GraphicsWindow.h"
 #include "environment/WindowHost.h"
 #include "environment/sound/SystemSound.h"
+#include "environment/video/VideoUnit.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
@@ -63,6 +64,8 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, main);
+  video::VideoUnit video(L, main, *mci);
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);
 }
