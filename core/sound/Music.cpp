@@ -180,6 +180,8 @@ void PlayTimedNote(Interp& L, std::uint8_t note, std::uint32_t milliseconds) {
 }
 
 void PlayNoteWord(Interp& L, Node word) {
+  // The stop poll lets handlers run, and a handler may collect.
+  Rooted guard(L, word);
   SoundState& s = L.sound;
   if (s.resetPending) {
     s.resetPending = false;

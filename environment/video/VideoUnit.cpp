@@ -212,9 +212,13 @@ Node VideoUnit::Mci(std::uint8_t given) {
 
 bool VideoUnit::Placement(Node placement, bool child, Placed& placed) {
   if (core::CheckList(L_, placement)) return false;
+  core::Rooted guard(L_, placement);
   std::vector<Node> items;
-  for (Node c = placement; c != kNil && !core::IsEmptyList(L_, c); c = core::ListRest(L_, c))
+  items.reserve(core::ListLength(L_, placement));
+  for (Node c = placement; c != kNil && !core::IsEmptyList(L_, c); c = core::ListRest(L_, c)) {
     items.push_back(core::ListFirst(L_, c));
+    guard.Add(items.back());
+  }
   // The area: the graphics bounds in the graphics window's client area, or
   // the screen.
   Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
@@ -276,6 +280,9 @@ Node VideoUnit::OpenVideo() {
   Node device = core::PeekValue(L_, 2);
   Node aliasWord = core::PeekValue(L_, 1);
   Node options = core::PeekValue(L_, 0);
+  Node styleOption = kNil;
+  Node rest = kNil;
+  core::Rooted inputs(L_, device, aliasWord, options, styleOption, rest);
   if (core::CheckName(L_, aliasWord)) return kNil;
   const std::string alias = core::WordText(L_, aliasWord);
   const MciResult opened = mci_.Send("open " + core::ValueToText(L_, device) + " alias " + alias, false);
@@ -318,7 +325,7 @@ Node VideoUnit::OpenVideo() {
     }
   }
 
-  Node styleOption = core::ListFirst(L_, options);
+  styleOption = core::ListFirst(L_, options);
   std::uint32_t style = 0;
   core::NumberRecord number;
   if (!core::IsList(L_, styleOption) && core::ParseNumber(L_, styleOption, number) && number.IsInteger()) {
@@ -344,7 +351,7 @@ Node VideoUnit::OpenVideo() {
   const bool child = (style & WS_CHILD) != 0;
   const Point framed = FramedSize(style, size[2], size[3]);
 
-  Node rest = core::ListRest(L_, options);
+  rest = core::ListRest(L_, options);
   std::string title;
   if (rest != kNil && !core::IsEmptyList(L_, rest)) {
     title = core::ValueToText(L_, core::ListFirst(L_, rest));
