@@ -64,8 +64,8 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
-  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, main);
-  video::VideoUnit video(L, main, *mci);
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, &main);
+  video::VideoUnit video(L, &main, *mci);
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);
 }

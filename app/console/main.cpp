@@ -12,6 +12,7 @@
 #include "core/errors/Fatal.h"
 #include "core/startup/TopLevel.h"
 #include "environment/sound/SystemSound.h"
+#include "environment/video/VideoUnit.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 
@@ -37,5 +38,8 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // The media command strings run without windows: nothing is notified.
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, nullptr);
+  video::VideoUnit video(L, nullptr, *mci);
   return core::RunLogo(L, options, hooks);
 }

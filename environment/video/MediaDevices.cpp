@@ -45,7 +45,11 @@ class WaveDevice final : public MciDevice {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count();
     return std::min<std::uint32_t>(to_, from_ + static_cast<std::uint32_t>(ms));
   }
-  MciMode Mode() const override { return mode_; }
+  // The play has ended by the clock even where no event loop ran its
+  // timer yet (the console waits without one).
+  MciMode Mode() const override {
+    return mode_ == MciMode::Playing && Position() >= to_ ? MciMode::Stopped : mode_;
+  }
 
   void Play(std::uint32_t from, std::uint32_t to, std::function<void()> ended) override {
     Halt(from);

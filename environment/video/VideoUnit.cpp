@@ -132,16 +132,16 @@ struct VideoUnit::Placed {
   std::optional<Point> second;
 };
 
-VideoUnit::VideoUnit(core::Interp& L, environment::TMainWindow& main, MciSender& mci)
+VideoUnit::VideoUnit(core::Interp& L, environment::TMainWindow* main, MciSender& mci)
     : L_(L), main_(main), mci_(mci) {
   L_.roots.temp.push_back(&notifyList_);
   Units().emplace_back(&L_, this);
   core::RegisterDispatcher(L_, core::Unit::Video, &VideoDispatch);
-  main_.SetMciNotifyHandler([this](std::uint16_t status) { Notified(status); });
+  if (main_ != nullptr) main_->SetMciNotifyHandler([this](std::uint16_t status) { Notified(status); });
 }
 
 VideoUnit::~VideoUnit() {
-  main_.SetMciNotifyHandler({});
+  if (main_ != nullptr) main_->SetMciNotifyHandler({});
   while (windows_ != nullptr) {
     TLogoMCIWindow* w = windows_;
     w->Destroy();
@@ -223,7 +223,7 @@ bool VideoUnit::Placement(Node placement, bool child, Placed& placed) {
   // the screen.
   Rect area{0, 0, GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
   const graphics::GraphGeometry* g = nullptr;
-  if (child) {
+  if (child && graphics::FindWorld(L_) != nullptr) {
     g = &graphics::World(L_).geometry;
     area = Rect{g->left, g->top, g->right, g->bottom};
   }
@@ -363,7 +363,11 @@ Node VideoUnit::OpenVideo() {
   const Rect rect = placed.second ? Rect{placed.first.x, placed.first.y, placed.second->x + 1, placed.second->y + 1}
                                   : Rect::FromSize(placed.first.x, placed.first.y, framed.x, framed.y);
 
-  Window* parent = child ? static_cast<Window*>(&main_.Graphics()) : static_cast<Window*>(&main_);
+  if (main_ == nullptr) {
+    core::SetError(L_, kErrMci, L_.emptyList);
+    return fail();
+  }
+  Window* parent = child ? static_cast<Window*>(&main_->Graphics()) : static_cast<Window*>(main_);
   auto* window = new TLogoMCIWindow(parent, title, style, rect, alias, mci_,
                                     [this](TLogoMCIWindow& w) { Unlink(w); });
   window->DeleteOnDestroy();
@@ -414,16 +418,19 @@ void VideoUnit::Unlink(TLogoMCIWindow& window) {
   }
 }
 
-std::unique_ptr<MciInterpreter> MakeProgramMci(core::Interp& L, environment::TMainWindow& main) {
-  const WindowId target = main.Id();
-  auto notifier = [target](std::uint16_t status, std::uint16_t device) {
-    PostMessage(target, MM_MCINOTIFY, status, device);
-    WakeWaiters();
-  };
+std::unique_ptr<MciInterpreter> MakeProgramMci(core::Interp& L, environment::TMainWindow* main) {
+  MciInterpreter::Notifier notifier;
+  if (main != nullptr) {
+    const WindowId target = main->Id();
+    notifier = [target](std::uint16_t status, std::uint16_t device) {
+      PostMessage(target, MM_MCINOTIFY, status, device);
+      WakeWaiters();
+    };
+  }
   core::Interp* interp = &L;
-  auto waitBreak = [interp, &main] {
+  auto waitBreak = [interp, main] {
     if (interp->host.StopRequested() && interp->errors.code == 0) core::SetError(*interp, core::kErrStopped);
-    return interp->errors.code != 0 || main.Closing();
+    return interp->errors.code != 0 || (main != nullptr && main->Closing());
   };
   return std::make_unique<MciInterpreter>(&OpenMediaDevice, notifier, waitBreak);
 }

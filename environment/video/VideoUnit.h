@@ -30,10 +30,13 @@ bool NotificationRunsList(std::uint16_t status);
 // Registers the video dispatcher of [L] and the main window's notification
 // handler for as long as it lives. [mci] must outlive it. The unit is made
 // before the interpreter's start-up, since the notify list is one of the
-// collector's permanent roots.
+// collector's permanent roots. Without a main window (the console) the
+// command strings still run, but nothing is notified and openvideo can
+// make no window: options that ask for one fail as a window that cannot
+// be created.
 class VideoUnit {
  public:
-  VideoUnit(core::Interp& L, environment::TMainWindow& main, MciSender& mci);
+  VideoUnit(core::Interp& L, environment::TMainWindow* main, MciSender& mci);
   ~VideoUnit();
   VideoUnit(const VideoUnit&) = delete;
   VideoUnit& operator=(const VideoUnit&) = delete;
@@ -60,7 +63,7 @@ class VideoUnit {
   void Unlink(TLogoMCIWindow& window);
 
   core::Interp& L_;
-  environment::TMainWindow& main_;
+  environment::TMainWindow* main_;
   MciSender& mci_;
   core::Node notifyList_ = core::kNil;
   bool notifyRunning_ = false;
@@ -69,8 +72,8 @@ class VideoUnit {
 };
 
 // The program's interpreter: media files through OpenMediaDevice; its
-// notifications are posted to the main window, and a play that waits ends
-// at a stop request.
-std::unique_ptr<MciInterpreter> MakeProgramMci(core::Interp& L, environment::TMainWindow& main);
+// notifications are posted to the main window (none without one), and a
+// play that waits ends at a stop request.
+std::unique_ptr<MciInterpreter> MakeProgramMci(core::Interp& L, environment::TMainWindow* main);
 
 }  // namespace kestrawn::video

@@ -271,7 +271,7 @@ class VideoPrimitives : public OffscreenProgram<PrintingHost> {
     core::RegisterDataUnit(*L);
     core::InitFiles(*L, "");
     graphics::InitTurtleWorld(*L);
-    unit = std::make_unique<VideoUnit>(*L, *main, sender);
+    unit = std::make_unique<VideoUnit>(*L, main.get(), sender);
     L->savedRootCount = L->roots.Count();
   }
   void TearDown() override {
@@ -449,8 +449,8 @@ class NotifiedClip : public VideoPrimitives {
   void SetUp() override {
     VideoPrimitives::SetUp();
     unit.reset();
-    real = MakeProgramMci(*L, *main);
-    unit = std::make_unique<VideoUnit>(*L, *main, *real);
+    real = MakeProgramMci(*L, main.get());
+    unit = std::make_unique<VideoUnit>(*L, main.get(), *real);
     clip = std::filesystem::temp_directory_path() / "kestrawn-notified-clip.wav";
     platform::audio::WaveSound sound;
     sound.sampleRate = 8000;
