@@ -174,6 +174,13 @@ void VideoUnit::Notified(std::uint16_t status) {
     notifyList_ = kNil;
     core::Rooted guard(L_, list);
     core::RunInstructionList(L_, core::kRunTopLevel, list);
+    // While a program runs, an error of the list ends the program as its
+    // own would. At the prompt it would be left for the line being typed,
+    // which would then not run: it is reported now.
+    if (L_.errors.code != 0 && main_ != nullptr && main_->RunState() == core::RunState::Idle) {
+      core::ReportError(L_);
+      L_.errors.code = 0;
+    }
     if (!notifyArrived_) break;
     notifyArrived_ = false;
     if (core::IsEmptyList(L_, notifyList_)) break;

@@ -501,6 +501,23 @@ TEST_F(NotifiedClip, TheNotifyListRunsOnceAtTheEndOfTheClip) {
   ASSERT_EQ(Run("mci [close c]"), 0);
 }
 
+// A list that fails while the prompt waits is reported at once, so that the
+// line being typed still runs.
+TEST_F(NotifiedClip, AFailingListAtThePromptIsReportedAndLeavesNoError) {
+  ASSERT_EQ(Printed("print mci (sentence \"open :clip \"type \"waveaudio \"alias \"c)"), "1\n");
+  ASSERT_EQ(Run("(mci [play c notify] [print :nosuch])"), 0);
+  main->SetRunState(core::RunState::Idle);
+  host->written.clear();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+  while (std::chrono::steady_clock::now() < end) {
+    platform::WaitForEvents(end);
+    platform::PumpPendingMessages();
+  }
+  EXPECT_EQ(L->errors.code, 0);
+  EXPECT_NE(host->written.find("nosuch"), std::string::npos) << host->written;
+  main->SetRunState(core::RunState::None);
+}
+
 // ---- the note flag and the close ----
 
 TEST_F(VideoPrimitives, TheMainWindowRefusesToCloseWhileANoteSounds) {
