@@ -3,11 +3,12 @@
 // A note word is read once, left to right: optional digits for the length,
 // one letter, and what that letter takes after it; anything left over makes
 // the word malformed. The durations of the seven lengths are kept computed
-// for the current tempo. The shorter lengths are computed in 16-bit
-// arithmetic, whose sums wrap at very fast tempos, and that is kept, since
-// programs tuned their pieces by ear to what it gives.
+// for the current tempo. The five shorter lengths are computed in 16-bit
+// arithmetic, whose sums wrap at tempos above 11071; the wrap is kept, so
+// that a piece written for those tempos sounds as it always did.
 #include "core/sound/Music.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
