@@ -42,6 +42,10 @@ class ConsoleHost final : public core::Host,
   // The sound devices; without them the console has no sound service.
   void SetSound(core::SoundService* sound) { sound_ = sound; }
 
+  // The next line the command line reads, before the input's: a project's
+  // startup procedure. It is not echoed.
+  void QueueLine(std::string line) { queued_ = std::move(line); }
+
   // Installs the Ctrl+C handler of the process; one console host at a time.
   static void CatchInterrupts();
 
@@ -115,6 +119,7 @@ class ConsoleHost final : public core::Host,
   core::SoundService* sound_ = nullptr;
   std::uint8_t attribute_ = 0xF0;
   std::vector<char> buffer_;
+  std::optional<std::string> queued_;
   std::size_t position_ = 0;
   bool ended_ = false;
   bool endMarkGiven_ = false;

@@ -10,6 +10,7 @@
 #include "app/console/ConsoleHost.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
 #include "environment/sound/SystemSound.h"
 #include "environment/video/VideoUnit.h"
@@ -38,6 +39,12 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // A project named on the command line runs its startup procedure as the
+  // first line.
+  hooks.startProject = [&host](core::Interp& L, const std::string& name) {
+    std::string startup = core::LoadRunTimeProject(L, name);
+    if (L.errors.code == 0) host.QueueLine(startup);
+  };
   // The media command strings run without windows: nothing is notified.
   std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, nullptr);
   video::VideoUnit video(L, nullptr, *mci);
