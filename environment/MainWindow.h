@@ -185,6 +185,10 @@ class TMainWindow : public platform::TOwnerWindow {
   void SetNotePlaying(std::function<bool()> playing) { notePlaying_ = std::move(playing); }
   bool Closing() const { return closing_; }
 
+  // --- media notifications (MM_MCINOTIFY) ---
+  // The video unit's handler of a notification's status.
+  void SetMciNotifyHandler(std::function<void(std::uint16_t status)> handler) { mciNotify_ = std::move(handler); }
+
   // --- placement and caption (logosize and setlogosize) ---
   core::Host::WindowGeometry MainWindowPlacement(std::uint8_t& showCommand) const;
   void SetMainWindowPlacement(const core::Host::WindowGeometry& geometry, std::uint8_t showCommand);
@@ -207,6 +211,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnSize(platform::Message& m);
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
+  platform::LResult OnMciNotify(platform::Message& m);
 
  private:
   void EnterIdle();
@@ -255,6 +260,7 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   EditorChooserEntry editorChooserEntry_;
+  std::function<void(std::uint16_t)> mciNotify_;
 };
 
 }  // namespace kestrawn::environment

@@ -66,9 +66,12 @@ void WindowHost::Attach(core::Interp& L) {
     mouse_.pending = [graphics] { return graphics->MouseEventPending(); };
     mouse_.clear = [graphics] { graphics->ClearMouseEvents(); };
   }
+  main_.SetNotePlaying([&L] { return L.sound.notePlaying; });
 }
 
-void WindowHost::Wait(int milliseconds) { main_.ModalWait(milliseconds); }
+bool WindowHost::WaitMilliseconds(std::uint32_t milliseconds) {
+  return main_.ModalWait(static_cast<int>(milliseconds));
+}
 
 // ---- the text device ----
 
