@@ -461,6 +461,31 @@ TEST_F(MainCommandsTest, TheScreenSizesDialogRefusesBadSizesAndAppliesGoodOnes) 
   EXPECT_EQ(L->io.text.prompt, "? ");
 }
 
+// A size the graphics cannot take is reported, and the dialog comes again
+// until the user gives one it can take or cancels.
+TEST_F(MainCommandsTest, ASizeTheGraphicsRefuseShowsTheErrorAndTheDialogAgain) {
+  main->SetRunState(RunState::Idle);
+  int sizeDialogs = 0;
+  std::string error;
+  answer = [&](TemplateDialog& d) {
+    if (d.Template().name != "GSTS_DIALOG") {
+      error = d.GetDlgItemText(101);
+      gdi.Budget().FailNextCreations(0);
+      return;
+    }
+    if (++sizeDialogs == 1) gdi.Budget().FailNextCreations(1000);
+    d.SetDlgItemText(102, "300");
+    d.SetDlgItemText(104, "200");
+    d.PressButton(IDOK);
+  };
+  Command(cmScreenSizes);
+  EXPECT_EQ(sizeDialogs, 2);
+  EXPECT_EQ(opened.size(), 3u);
+  EXPECT_EQ(error, "Could not carry out ?");
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).width, 300);
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).height, 200);
+}
+
 TEST_F(MainCommandsTest, AboutNamesTheLoadedExtensionLibraries) {
   test::LibraryDir libraries;
   libraries.Add("alpha", "alpha.so");
