@@ -116,7 +116,10 @@ WindowClass TMainWindow::GetWindowClass() const {
   return c;
 }
 
-void TMainWindow::AttachInterpreter(core::Interp* L) { L_ = L; }
+void TMainWindow::AttachInterpreter(core::Interp* L) {
+  L_ = L;
+  if (L_ != nullptr && !demoPreview_) demoPreview_ = ProjectPreviewReader(*L_);
+}
 
 void TMainWindow::SetupWindow() {
   PushCursor(QCursor(Qt::WaitCursor));

@@ -7,10 +7,17 @@
 #include <memory>
 #include <system_error>
 
+#include "core/Interp.h"
 #include "core/files/FileNames.h"
+#include "core/project/Project.h"
+#include "graphics/World.h"
+#include "graphics/bmp/Bmp.h"
+#include "graphics/bmp/ByteStream.h"
+#include "graphics/images/Masks.h"
 #include "environment/ProgramBitmaps.h"
 #include "environment/dialogs/DialogTemplates.h"
 #include "platform/dialog/ControlMessages.h"
+#include "platform/raster/Cursor.h"
 #include "platform/raster/DeviceContext.h"
 #include "resources/Cp1252.h"
 
@@ -33,7 +40,39 @@ bool EndsWithLgp(const std::string& name) {
   return ext == ".lgp";
 }
 
+// The icon as it shows over [background]: where the mask is set, the
+// background XOR-ed with the image, elsewhere the image.
+raster::ColorBitmap OverBackground(const raster::IconImage& icon, raster::ColorRef background) {
+  raster::ColorBitmap out = *raster::ColorBitmap::Create(icon.Width(), icon.Height(), background);
+  for (int y = 0; y < icon.Height(); ++y) {
+    for (int x = 0; x < icon.Width(); ++x) {
+      const raster::ColorRef image = icon.xorPlane.Pixel(x, y);
+      const bool masked = icon.andPlane.Contains(x, y) && icon.andPlane.Bit(x, y);
+      out.SetPixel(x, y, masked ? (background ^ image) : image);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+DemoPreviewReader ProjectPreviewReader(core::Interp& L) {
+  return [&L](const std::string& path) {
+    DemoPreview preview;
+    // The reader adds the extension; the name on disk is found whatever
+    // the case of its extension.
+    core::ProjectPreview read = core::ReadProjectPreview(L, path.substr(0, path.size() - 4));
+    preview.description = std::move(read.description);
+    if (!read.icon.empty()) {
+      graphics::TurtleWorld& W = graphics::World(L);
+      graphics::MemoryStream in(std::vector<std::uint8_t>(read.icon.begin(), read.icon.end()));
+      raster::IconHandle icon = graphics::BmpToIcon(W.guarded, W.palette, in, graphics::BmpOptionsOf(L));
+      if (auto image = W.gdi.Get(icon)) preview.icon = OverBackground(*image, GetSysColor(COLOR_WINDOW));
+      W.gdi.Delete(icon);
+    }
+    return preview;
+  };
+}
 
 std::vector<DemoEntry> FindDemonstrations(const std::string& directory, const DemoPreviewReader& preview) {
   std::vector<DemoEntry> entries;

@@ -10,6 +10,10 @@
 #include "environment/dialogs/BaseDialog.h"
 #include "platform/raster/ColorBitmap.h"
 
+namespace kestrawn::core {
+struct Interp;
+}
+
 namespace kestrawn::environment {
 
 // What a project file tells about itself before it is loaded.
@@ -20,6 +24,10 @@ struct DemoPreview {
 // Reads the preview of the project file [path]; an empty preview for a
 // file that has none or cannot be read.
 using DemoPreviewReader = std::function<DemoPreview(const std::string& path)>;
+
+// The reader of the project files' own previews: the description of the
+// texts record, and the icon record shown over the list's colour.
+DemoPreviewReader ProjectPreviewReader(core::Interp& L);
 
 struct DemoEntry {
   std::string path;     // the file as it is named on disk, with its directory

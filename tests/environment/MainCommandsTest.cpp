@@ -30,6 +30,7 @@
 #include "core/workspace/Workspace.h"
 #include "environment/MainWindow.h"
 #include "environment/ProgramBitmaps.h"
+#include "environment/ProjectWindows.h"
 #include "environment/dialogs/DemoBrowser.h"
 #include "graphics/World.h"
 #include "graphics/canvas/WorldCommands.h"
@@ -394,6 +395,17 @@ TEST_F(MainCommandsTest, AButtonShowsItsPictureForItsState) {
   EXPECT_FALSE(LoadButtonBitmap("NO_ICON"));
 }
 
+TEST_F(MainCommandsTest, AProjectKeepsTheBarHiddenOrShown) {
+  InstallWindowProjectHooks(*L, *main);
+  main->SetRunState(RunState::Idle);
+  Command(cmButtonBar);
+  core::SaveProject(*L, Path("nobar.lgp"));
+  main->ShowButtonBar(true);
+  core::LoadProject(*L, Path("nobar.lgp"), core::kLoadSettings, 0);
+  ASSERT_EQ(L->errors.code, 0);
+  EXPECT_EQ(main->ButtonBarHeight(), 0);
+}
+
 TEST_F(MainCommandsTest, HidingTheBarGivesItsRoomToTheGraphics) {
   main->SetRunState(RunState::Idle);
   const Rect before = main->Graphics().WindowRect();
@@ -571,10 +583,12 @@ TEST_F(MainCommandsTest, YesToTheCloseQuestionSavesTheProject) {
 
 class DemoBrowserTest : public MainCommandsTest {
  protected:
-  // Fixture projects, each defining a variable named after itself.
-  void Write(const std::string& file, const std::string& variable) {
+  // Fixture projects, each defining a variable named after itself, some
+  // with a description.
+  void Write(const std::string& file, const std::string& variable, const std::string& description = {}) {
     core::ResetWorkspace(*L, true);
     Run("make \"" + variable + " 1");
+    L->project.description = description;
     core::SaveProject(*L, Path("demos/" + file));
     ASSERT_EQ(L->errors.code, 0);
   }
@@ -583,8 +597,9 @@ class DemoBrowserTest : public MainCommandsTest {
     std::filesystem::create_directory(Path("demos"));
     Write("Zebra.Walk.lgp", "zebra");
     Write("ant.LGP", "ant");
-    Write("bee.lgp", "bee");
-    Write("cow.lgp", "cow");
+    Write("bee.lgp", "bee", "Farm");
+    Write("cow.lgp", "cow", "Farm");
+    Write("dog.lgp", "dog", "A dog");
     std::ofstream(Path("demos/notes.txt")) << "not a project";
     core::ResetWorkspace(*L, true);
     L->files.demoPath = Path("demos");
@@ -605,8 +620,8 @@ TEST_F(DemoBrowserTest, TheProjectsAreListedUnderTheirOwnFileNames) {
     d.PressButton(IDCANCEL);
   };
   Command(cmDemonstrations);
-  // Sorted without regard to case.
-  EXPECT_EQ(items, (std::vector<std::string>{"ant", "bee", "cow", "Zebra.Walk"}));
+  // The descriptions, else the names; sorted without regard to case.
+  EXPECT_EQ(items, (std::vector<std::string>{"A dog", "ant", "Farm", "Farm", "Zebra.Walk"}));
 }
 
 TEST_F(DemoBrowserTest, TheChosenProjectIsLoadedIntoAFreshWorkspace) {
@@ -633,11 +648,6 @@ TEST_F(DemoBrowserTest, TheChosenProjectIsLoadedIntoAFreshWorkspace) {
 // Two projects with the same description are two entries: the item keeps
 // its entry, not its text.
 TEST_F(DemoBrowserTest, ProjectsWithTheSameDescriptionStayApart) {
-  main->SetDemoPreviewReader([](const std::string& path) {
-    DemoPreview p;
-    if (path.find("bee") != std::string::npos || path.find("cow") != std::string::npos) p.description = "Farm";
-    return p;
-  });
   std::vector<std::string> items;
   answer = [&](TemplateDialog& d) {
     items = Items(d);
@@ -650,6 +660,35 @@ TEST_F(DemoBrowserTest, ProjectsWithTheSameDescriptionStayApart) {
   EXPECT_EQ(std::count(items.begin(), items.end(), "Farm"), 2);
   EXPECT_TRUE(HasValue("cow"));
   EXPECT_FALSE(HasValue("bee"));
+}
+
+// A project's icon is drawn at its place in the item; a project without
+// one shows the Logo picture there.
+TEST_F(DemoBrowserTest, EachItemShowsItsIconOrTheLogoPicture) {
+  raster::ColorBitmap red = *raster::ColorBitmap::Create(32, 32, raster::Rgb(255, 0, 0));
+  main->SetDemoPreviewReader([&](const std::string& path) {
+    DemoPreview p;
+    if (path.find("dog") != std::string::npos) p.icon = red;
+    p.description = path.find("dog") != std::string::npos ? "A dog" : "";
+    return p;
+  });
+  const raster::ColorBitmap logo = LogoBitmap();
+  answer = [&](TemplateDialog& d) {
+    auto* list = d.ItemAs<ListBoxControl>(100);
+    list->Update();
+    PixelView view = list->Backing().View();
+    auto pixel = [&](int item, int x, int y) {
+      const Rect r = list->ItemRect(item);
+      return ColorRefOf(view.pixels[std::size_t(r.top + 8 + y) * view.stride + r.left + 16 + x]);
+    };
+    const std::vector<std::string> items = Items(d);
+    const int dog = static_cast<int>(std::find(items.begin(), items.end(), "A dog") - items.begin());
+    const int ant = static_cast<int>(std::find(items.begin(), items.end(), "ant") - items.begin());
+    EXPECT_EQ(pixel(dog, 10, 10), raster::Rgb(255, 0, 0));
+    for (auto [x, y] : {std::pair{0, 0}, {15, 12}, {20, 20}}) EXPECT_EQ(pixel(ant, x, y), logo.Pixel(x, y));
+  };
+  Command(cmDemonstrations);
+  EXPECT_EQ(opened, std::vector<std::string>{"NEWDEMO"});
 }
 
 TEST_F(DemoBrowserTest, ADirectoryWithoutProjectsIsError40) {
