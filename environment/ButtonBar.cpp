@@ -44,7 +44,7 @@ const raster::ColorBitmap* TBarButton::Picture(bool selected, bool disabled) con
 LResult TBarButton::DefaultHandler(Message& m) {
   // A release over a button that is not drawn pressed (the press went
   // elsewhere) still hands the keys back to the main window.
-  if (m.id == WM_LBUTTONUP && !pressed_ && Parent() != nullptr && Parent()->Parent() != nullptr) {
+  if (m.id == WM_LBUTTONUP && !drawnPressed_ && Parent() != nullptr && Parent()->Parent() != nullptr) {
     Parent()->Parent()->SetFocus();
   }
   return ButtonControl::DefaultHandler(m);

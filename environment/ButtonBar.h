@@ -21,22 +21,23 @@ inline constexpr int kButtonBarHeight = 40;
 // One button: three pictures (normal, pressed, disabled) and the command.
 class TBarButton : public platform::ButtonControl {
  public:
-  // Nothing is made (Create fails) when a picture is missing.
+  // Loaded() tells whether all three pictures exist.
   TBarButton(platform::Window* bar, std::uint16_t command, std::string caption, std::string bitmap,
              platform::Rect rect);
   std::uint16_t Command() const { return command_; }
-  bool DrawnPressed() const { return pressed_; }
+  // Whether the last drawing showed the button pressed.
+  bool DrawnPressed() const { return drawnPressed_; }
   // The picture for the button's state, as the bar's owner draw takes it.
   const raster::ColorBitmap* Picture(bool selected, bool disabled) const;
   bool Loaded() const { return normal_ && selected_ && disabled_; }
-  void NoteDrawn(bool pressed) { pressed_ = pressed; }
+  void NoteDrawn(bool pressed) { drawnPressed_ = pressed; }
 
   platform::LResult DefaultHandler(platform::Message& m) override;
 
  private:
   std::uint16_t command_;
   std::optional<raster::ColorBitmap> normal_, selected_, disabled_;
-  bool pressed_ = false;
+  bool drawnPressed_ = false;
 };
 
 class TButtonBar : public platform::TPaletteWindow {
