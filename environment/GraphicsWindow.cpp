@@ -140,15 +140,26 @@ void TGraphWindow::CanvasSizeChanged() {
   // Every clear reports the size; only a new one moves the window.
   const int width = CanvasWidth(), height = CanvasHeight();
   if (width == laidOutWidth_ && height == laidOutHeight_) return;
+  // The first report is the canvas the window started with, not a change.
+  const bool resized = laidOutWidth_ >= 0;
   laidOutWidth_ = width;
   laidOutHeight_ = height;
   if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+  if (resized) CentreAfterCanvasChange();
 }
 
 void TGraphWindow::CanvasReplaced() {
   laidOutWidth_ = CanvasWidth();
   laidOutHeight_ = CanvasHeight();
   if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+  CentreAfterCanvasChange();
+}
+
+void TGraphWindow::CentreAfterCanvasChange() {
+  if (!IsCreated()) return;
+  Message size{WM_SIZE, 0, 0};
+  OnSize(size);
+  ScrollTo(rangeX_ / 2, 0);
 }
 
 // ---- painting ----

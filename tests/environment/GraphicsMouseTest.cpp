@@ -218,3 +218,45 @@ TEST_F(GraphicsMouseTest, SetmousecursorKindsAndPictures) {
 
 }  // namespace
 }  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, ALargeCanvasScrollsThroughTheWindow) {
+  Session({"setgs [1500 2000]", "setgs [200 200]"}, [&](std::size_t i) {
+    if (i == 0) {
+      // The layout with scroll bars allowed.
+      main->scrollGraphics = true;
+      main->ApplyScreenLayout();
+      PumpPendingMessages();
+      ASSERT_GT(graphics->ScrollRangeX(), 0);
+      ASSERT_GT(graphics->ScrollRangeY(), 0);
+      const Rect client = graphics->ClientRect();
+      EXPECT_EQ(graphics->ScrollRangeX(), 1500 - client.Width());
+      EXPECT_EQ(graphics->ScrollRangeY(), 2000 - client.Height());
+      graphics->ScrollTo(0, 0);
+      graphics->Send(WM_VSCROLL, SB_PAGEDOWN);
+      EXPECT_EQ(graphics->ScrollOrigin().y, client.Height()) << "a page down is the whole height";
+      graphics->Send(WM_HSCROLL, SB_PAGEDOWN);
+      EXPECT_EQ(graphics->ScrollOrigin().x, client.Width() / 2) << "a page right is half the width";
+      graphics->Send(WM_HSCROLL, SB_BOTTOM);
+      EXPECT_EQ(graphics->ScrollOrigin().x, graphics->ScrollRangeX());
+      graphics->Send(WM_VSCROLL, SB_LINEUP);
+      EXPECT_EQ(graphics->ScrollOrigin().y, client.Height() - 1);
+      // The canvas point under a click counts the scroll.
+      graphics->Send(WM_LBUTTONDOWN, MK_LBUTTON, PointLParam(3, 4));
+      graphics->Send(WM_LBUTTONUP, 0, PointLParam(3, 4));
+      ASSERT_GE(graphics->MouseEvents().Count(), 1);
+      EXPECT_EQ(graphics->MouseEvents().At(0).x, graphics->ScrollOrigin().x + 3);
+      EXPECT_EQ(graphics->MouseEvents().At(0).y, graphics->ScrollOrigin().y + 4);
+    } else {
+      EXPECT_EQ(graphics->ScrollRangeX(), 0) << "a canvas smaller than the window does not scroll";
+      EXPECT_EQ(graphics->ScrollRangeY(), 0);
+      EXPECT_EQ(graphics->ScrollOrigin().x, 0);
+      EXPECT_EQ(graphics->ScrollOrigin().y, 0);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
