@@ -2,6 +2,7 @@
 #include "environment/GraphicsWindow.h"
 
 #include "environment/dialogs/TurtleDialogs.h"
+#include "environment/editor/BoxEditWindow.h"
 
 #include "core/Interp.h"
 #include "environment/BackingBitmap.h"
@@ -309,6 +310,13 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     return true;
   };
   if (window != nullptr) {
+    // A double click on an editable box opens the box editor over it.
+    core::Interp* interp = &L;
+    window->SetBoxEditor([mainWindow, window, interp](core::Node box) {
+      EditorOptions options;
+      options.fonts = mainWindow->Fonts();
+      return EditBoxObject(*mainWindow, *window, *interp, box, std::move(options));
+    });
     window->AttachWorld(L);
     if (main.IsCreated()) main.ApplyScreenLayout();
   }

@@ -11,6 +11,7 @@
 
 #include "core/Interp.h"
 #include "environment/GraphicsWindow.h"
+#include "environment/editor/BoxEditWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -256,6 +257,64 @@ TEST_F(GraphicsMouseTest, ALargeCanvasScrollsThroughTheWindow) {
       EXPECT_EQ(graphics->ScrollOrigin().y, 0);
     }
   });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+// The box editor opens on a double click and runs its own wait; the probe
+// types into it from inside that wait.
+TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
+  // The keys go to the editor once it is open (a probe of its own looks
+  // again at each turn of the editor's wait until then).
+  testing::Probe typer;
+  std::string pending;
+  int tries = 0;
+  typer.action = [&] {
+    {
+      TBoxEditWindow* editor = nullptr;
+      for (Window* w : main->Children())
+        if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) editor = e;
+      if (editor == nullptr && ++tries < 100) {
+        PostMessage(typer.Id(), WM_USER);
+        return;
+      }
+      ASSERT_NE(editor, nullptr) << "the box editor is open";
+      for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+  };
+  auto typeIntoEditor = [&](std::string keys) {
+    pending = std::move(keys);
+    tries = 0;
+    PostMessage(typer.Id(), WM_USER);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 6 title 1 edit 1]",
+           "make \"s 3", "print thing \"s", "setbox [pp 1] make \"s \"abc", "print thing \"s"},
+          [&](std::size_t i) {
+            const graphics::TurtleRecord* t = Turtle("s");
+            if (i == 3) {
+              // On the slider's thumb: the whole value is selected, so 7
+              // replaces it, and Enter closes the editor.
+              typeIntoEditor("7\r");
+              const int x = t->bounds.left + t->sliderThumb[0] + 3, y = t->bounds.top + t->sliderThumb[1] + 3;
+              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);
+              ASSERT_GE(graphics->MouseEvents().Count(), 1);
+              EXPECT_EQ(graphics->MouseEvents().At(graphics->MouseEvents().Count() - 1).kind, kMouseBoxChanged);
+              EXPECT_TRUE(Turtle("s")->visible) << "the box shows again";
+            } else if (i == 4) {
+              EXPECT_TRUE(Shows("7"));
+            } else if (i == 5) {
+              // Escape after a change leaves the variable as it was.
+              typeIntoEditor("xyz\x1b");
+              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            } else if (i == 6) {
+              EXPECT_TRUE(Shows("abc"));
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
 }
 
 }  // namespace
