@@ -15,7 +15,9 @@
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
+#include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/window/Dialog.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -315,6 +317,34 @@ TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
               L->workspace.skipSaveQuestion = true;
             }
           });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+// A box whose text is longer than the editor holds is not opened: the
+// notice says so, and the variable keeps its whole value.
+TEST_F(GraphicsMouseTest, ABoxTooLongForTheEditorIsNotOpened) {
+  std::vector<std::string> notices;
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    notices.push_back(d.Text());
+    d.EndDialog(IDOK);
+  });
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true setbox [size [20 3]]",
+           "make \"t \"abcd", "repeat 12 [make \"t word thing \"t thing \"t] make \"s thing \"t"},
+          [&](std::size_t i) {
+            if (i != 3) return;
+            const graphics::TurtleRecord* t = Turtle("s");
+            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 5, t->bounds.bottom - 5);
+            EXPECT_EQ(notices, (std::vector<std::string>{ResourceText(kTextLoadingCaption)}));
+            for (Window* w : main->Children()) EXPECT_EQ(dynamic_cast<TBoxEditWindow*>(w), nullptr);
+            EXPECT_TRUE(Turtle("s")->visible) << "the box shows as before";
+            L->workspace.skipSaveQuestion = true;
+          });
+  SetDialogTestHook(old);
 }
 
 }  // namespace
