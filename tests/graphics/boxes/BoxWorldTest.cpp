@@ -43,7 +43,8 @@ class BoxWorld : public ::testing::Test {
 };
 
 TEST_F(BoxWorld, ShowsTheVariableInTheFixedFont) {
-  EXPECT_EQ(Rec()->shape, TurtleSetOf(s.L).emptyImage) << "no value, nothing shown";
+  const core::Node shape = Rec()->shape;
+  EXPECT_EQ(shape, TurtleSetOf(s.L).emptyImage) << "no value, nothing shown";
   ASSERT_EQ(s.Run("make \"b \"hello"), 0);
   const BoxMetrics& m = BoxesOf(s.L).metrics;
   EXPECT_EQ(m.charWidth, 8);
