@@ -51,7 +51,7 @@ constexpr CommandRule kCommandRules[] = {
     {cmSaveProjectShift, When::Idle}, {cmProcedures, When::Never},       {cmScreenSizes, When::NotStartingUp},
     {cmNothing402, When::Never},      {cmStop, When::ProgramRuns},       {cmRunStartup, When::Idle},
     {cmHideAllTurtles, When::NotStartingUp}, {cmShowAllTurtles, When::NotStartingUp},
-    {cmHelp, When::Never},            {cmTasks, When::Idle},             {cmDemonstrations, When::Idle},
+    {cmHelp, When::Never},            {cmTaskList, When::Idle},             {cmDemonstrations, When::Idle},
 };
 
 When CommandWhen(std::uint16_t command) {
@@ -80,7 +80,7 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmMakeTurtle:
     case cmTurtlePen:
     case cmTurtleMove:
-    case cmTasks:
+    case cmTaskList:
     case cmChooserPalette:
       return false;
     case cmLoadProject:

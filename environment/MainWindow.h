@@ -85,7 +85,7 @@ enum Command : std::uint16_t {
   cmAbout = 650,
   cmExit = 800,
   cmNextWindow = 920,
-  cmTasks = 995,
+  cmTaskList = 995,
   cmChooser = 996,
   cmChooserPalette = 997,
   cmDemonstrations = 998,

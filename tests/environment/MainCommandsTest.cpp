@@ -160,7 +160,7 @@ const Acts kActs[] = {
     {cmChooserMenu, true, true, true},        {cmHideAllTurtles, false, true, true},
     {cmShowAllTurtles, false, true, true},    {cmHelp, false, false, false},
     {cmAbout, true, true, true},              {cmExit, true, true, true},
-    {cmNextWindow, true, true, true},         {cmTasks, false, false, false},
+    {cmNextWindow, true, true, true},         {cmTaskList, false, false, false},
     {cmChooser, true, true, true},            {cmChooserPalette, false, false, false},
     {cmDemonstrations, false, true, false},   {cmCut, true, true, true},
     {cmCopy, true, true, true},               {cmPaste, true, true, true},
