@@ -123,6 +123,12 @@ ChooserAnswer TMainWindow::RunChooser(ChooserKey key, std::string_view word, boo
   return {};
 }
 
+std::optional<std::string> TMainWindow::RunEditorChooser(Window& editor, std::string_view word, bool byName) {
+  if (editorChooserEntry_) return editorChooserEntry_(editor, word, byName);
+  MessageBeep(0);
+  return std::nullopt;
+}
+
 void TMainWindow::QueueKey(std::uint8_t code) {
   text_->Send(WM_CHAR, 0, 1);
   text_->Send(WM_CHAR, code, 1);
@@ -301,6 +307,11 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         }
         L_->workspace.environmentModified = true;
       }
+      break;
+    case 351:
+    case 352:
+      // The graphics window's popup menu: the turtle under the right click.
+      graphics_->PopupCommand(command);
       break;
     case cmEnteredLines:
       RunBufDialog(this, enteredLines_);

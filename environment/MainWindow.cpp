@@ -105,7 +105,8 @@ const MessageTable& TMainWindow::Table() {
                                {WM_NCACTIVATE, &TMainWindow::OnNcActivate},
                                {WM_SIZE, &TMainWindow::OnSize},
                                {WM_TYPETEXT, &TMainWindow::OnTypeText},
-                               {WM_DESTROY, &TMainWindow::OnDestroy}});
+                               {WM_DESTROY, &TMainWindow::OnDestroy},
+                               {MM_MCINOTIFY, &TMainWindow::OnMciNotify}});
   return table;
 }
 
@@ -256,6 +257,11 @@ LResult TMainWindow::OnNcActivate(Message& m) {
   // the caret whenever the main window is active.
   text_->Send(m.wParam != 0 ? WM_SETFOCUS : WM_KILLFOCUS);
   return Inherited(TOwnerWindow::Table(), m);
+}
+
+LResult TMainWindow::OnMciNotify(Message& m) {
+  if (mciNotify_) mciNotify_(static_cast<std::uint16_t>(m.wParam));
+  return 0;
 }
 
 LResult TMainWindow::OnDestroy(Message&) {

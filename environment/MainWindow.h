@@ -212,6 +212,13 @@ class TMainWindow : public platform::TOwnerWindow {
   // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
   void SetChooserEntry(ChooserEntry entry) { chooserEntry_ = std::move(entry); }
   ChooserAnswer RunChooser(ChooserKey key, std::string_view word, bool commandMode);
+  // The editor's chooser keys: the chooser of [word] over [editor], or with
+  // [byName] the popup menu of choosers; the text to insert, or nullopt
+  // when it was cancelled or no choosers are plugged in (then it beeps).
+  using EditorChooserEntry =
+      std::function<std::optional<std::string>(platform::Window& editor, std::string_view word, bool byName)>;
+  void SetEditorChooserEntry(EditorChooserEntry entry) { editorChooserEntry_ = std::move(entry); }
+  std::optional<std::string> RunEditorChooser(platform::Window& editor, std::string_view word, bool byName);
 
   // --- the command window's queue, from commands ---
   // A key as two character messages: 0, then its code.
@@ -231,6 +238,10 @@ class TMainWindow : public platform::TOwnerWindow {
   // Whether a note plays: the close is refused meanwhile.
   void SetNotePlaying(std::function<bool()> playing) { notePlaying_ = std::move(playing); }
   bool Closing() const { return closing_; }
+
+  // --- media notifications (MM_MCINOTIFY) ---
+  // The video unit's handler of a notification's status.
+  void SetMciNotifyHandler(std::function<void(std::uint16_t status)> handler) { mciNotify_ = std::move(handler); }
 
   // --- placement and caption (logosize and setlogosize) ---
   core::Host::WindowGeometry MainWindowPlacement(std::uint8_t& showCommand) const;
@@ -254,6 +265,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnSize(platform::Message& m);
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
+  platform::LResult OnMciNotify(platform::Message& m);
 
  private:
   void EnterIdle();
@@ -310,6 +322,8 @@ class TMainWindow : public platform::TOwnerWindow {
   DemoPreviewReader demoPreview_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
+  EditorChooserEntry editorChooserEntry_;
+  std::function<void(std::uint16_t)> mciNotify_;
 };
 
 }  // namespace kestrawn::environment
