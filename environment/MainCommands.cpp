@@ -65,11 +65,12 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the graphics window's popup menu,
-    // the open-picture and directory dialogs, printing, the task windows
-    // and the chooser palette do not exist yet.
+    // The pictures on the clipboard, the make-turtle dialog, printing, the
+    // task windows and the chooser palette do not exist yet.
     case cmOpenPicture:
+      return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
+      return L_ != nullptr && static_cast<bool>(directoryChooser_);
     case cmPrintGraphics:
     case cmPrintText:
     case cmPrinterSetup:
@@ -78,8 +79,6 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmPastePicture:
     case cmCascadeTasks:
     case cmMakeTurtle:
-    case cmTurtlePen:
-    case cmTurtleMove:
     case cmTaskList:
     case cmChooserPalette:
       return false;
@@ -297,8 +296,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
     case cmHideAllTurtles:
     case cmShowAllTurtles:
       // Not inside a turtle batch: a move in progress shows its turtles at
-      // its own end.
-      if (L_ != nullptr && !graphics::BatchOpen(*L_)) {
+      // its own end. Nor while the ruler is measuring.
+      if (L_ != nullptr && !graphics::BatchOpen(*L_) && !graphics_->RulerShown()) {
         const bool all = command == cmHideAllTurtles || command == cmShowAllTurtles;
         if (command == cmHideTurtles || command == cmHideAllTurtles) {
           graphics::HideAll(*L_, all);
@@ -308,8 +307,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         L_->workspace.environmentModified = true;
       }
       break;
-    case 351:
-    case 352:
+    case cmTurtlePen:
+    case cmTurtleMove:
       // The graphics window's popup menu: the turtle under the right click.
       graphics_->PopupCommand(command);
       break;
@@ -342,6 +341,12 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       break;
     case cmScreenSizes:
       ScreenSizesCommand();
+      break;
+    case cmOpenPicture:
+      OpenPictureCommand();
+      break;
+    case cmDirectory:
+      DirectoryCommand();
       break;
     case cmNew:
       NewCommand();
