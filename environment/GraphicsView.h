@@ -44,6 +44,8 @@ class GraphicsView : public platform::TPaletteWindow {
   // The commands of the window's own popup menu, which the main window
   // receives (the plain view has no popup menu).
   virtual void PopupCommand(std::uint16_t command) {}
+  // Whether the ruler is shown over the graphics (the plain view has none).
+  virtual bool RulerShown() const { return false; }
 
  private:
   const platform::Surface* canvas_ = nullptr;

@@ -97,7 +97,7 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   // turned round) and shows it; false when there is no current turtle.
   bool PlaceRulerAtTurtle(int sign);
   void HideRuler();
-  bool RulerShown() const { return rulerShown_; }
+  bool RulerShown() const override { return rulerShown_; }
   const RulerPlacement& Ruler() const { return ruler_; }
   // The reading under a screen point: nothing when the point is not in the
   // window or not on the ruler.

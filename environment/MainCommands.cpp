@@ -51,7 +51,7 @@ constexpr CommandRule kCommandRules[] = {
     {cmSaveProjectShift, When::Idle}, {cmProcedures, When::Never},       {cmScreenSizes, When::NotStartingUp},
     {cmNothing402, When::Never},      {cmStop, When::ProgramRuns},       {cmRunStartup, When::Idle},
     {cmHideAllTurtles, When::NotStartingUp}, {cmShowAllTurtles, When::NotStartingUp},
-    {cmHelp, When::Never},            {cmTasks, When::Idle},             {cmDemonstrations, When::Idle},
+    {cmHelp, When::Never},            {cmTaskList, When::Idle},             {cmDemonstrations, When::Idle},
 };
 
 When CommandWhen(std::uint16_t command) {
@@ -65,11 +65,12 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the popup menu's make-turtle item,
-    // the open-picture and directory dialogs, printing, the task windows
-    // and the chooser palette do not exist yet.
+    // The pictures on the clipboard, the make-turtle dialog, printing, the
+    // task windows and the chooser palette do not exist yet.
     case cmOpenPicture:
+      return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
+      return L_ != nullptr && static_cast<bool>(directoryChooser_);
     case cmPrintGraphics:
     case cmPrintText:
     case cmPrinterSetup:
@@ -78,7 +79,7 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmPastePicture:
     case cmCascadeTasks:
     case cmMakeTurtle:
-    case cmTasks:
+    case cmTaskList:
     case cmChooserPalette:
       return false;
     case cmLoadProject:
@@ -295,8 +296,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
     case cmHideAllTurtles:
     case cmShowAllTurtles:
       // Not inside a turtle batch: a move in progress shows its turtles at
-      // its own end.
-      if (L_ != nullptr && !graphics::BatchOpen(*L_)) {
+      // its own end. Nor while the ruler is measuring.
+      if (L_ != nullptr && !graphics::BatchOpen(*L_) && !graphics_->RulerShown()) {
         const bool all = command == cmHideAllTurtles || command == cmShowAllTurtles;
         if (command == cmHideTurtles || command == cmHideAllTurtles) {
           graphics::HideAll(*L_, all);
@@ -340,6 +341,12 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       break;
     case cmScreenSizes:
       ScreenSizesCommand();
+      break;
+    case cmOpenPicture:
+      OpenPictureCommand();
+      break;
+    case cmDirectory:
+      DirectoryCommand();
       break;
     case cmNew:
       NewCommand();

@@ -121,6 +121,7 @@ WindowClass TMainWindow::GetWindowClass() const {
 void TMainWindow::AttachInterpreter(core::Interp* L) {
   L_ = L;
   if (L_ != nullptr && !demoPreview_) demoPreview_ = ProjectPreviewReader(*L_);
+  if (L_ != nullptr && !projectFileChooser_) projectFileChooser_ = ProjectFileDialog(*this, *L_);
 }
 
 void TMainWindow::SetupWindow() {

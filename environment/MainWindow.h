@@ -85,7 +85,7 @@ enum Command : std::uint16_t {
   cmAbout = 650,
   cmExit = 800,
   cmNextWindow = 920,
-  cmTasks = 995,
+  cmTaskList = 995,
   cmChooser = 996,
   cmChooserPalette = 997,
   cmDemonstrations = 998,
@@ -199,11 +199,19 @@ class TMainWindow : public platform::TOwnerWindow {
   // Asks the user for a project file to open ([save] false) or to save as;
   // [name] holds the suggestion and receives the path. False for cancel.
   using ProjectFileChooser = std::function<bool(bool save, std::string& name)>;
-  // Until the file dialog plugs in, the load and save commands are greyed.
+  // Without one the load and save commands are greyed; the interpreter's
+  // arrival installs ProjectFileDialog unless one was set.
   void SetProjectFileChooser(ProjectFileChooser chooser) { projectFileChooser_ = std::move(chooser); }
   // The save command: to the current project, or after asking for a name
   // when there is none or [askName]; true when the project was written.
   bool SaveProjectCommand(bool askName);
+  // The open-picture dialog ([name] receives the chosen picture or
+  // project) and the directory dialog ([name] holds a path in the directory
+  // shown first and receives the chosen directory), both starting in
+  // [directory]; false for cancel. Without one its command is greyed.
+  using FileChooser = std::function<bool(std::string& name, const std::string& directory)>;
+  void SetPictureFileChooser(FileChooser chooser) { pictureChooser_ = std::move(chooser); }
+  void SetDirectoryChooser(FileChooser chooser) { directoryChooser_ = std::move(chooser); }
   // How the demonstration browser reads a project's icon and description.
   void SetDemoPreviewReader(DemoPreviewReader reader) { demoPreview_ = std::move(reader); }
 
@@ -284,6 +292,8 @@ class TMainWindow : public platform::TOwnerWindow {
   void DoCommand(std::uint16_t command);
   void EnableCommands(platform::Menu& menu);
   void ScreenSizesCommand();
+  void OpenPictureCommand();
+  void DirectoryCommand();
   void NewCommand();
   void LoadProjectCommand();
   void DemonstrationsCommand();
@@ -325,11 +335,17 @@ class TMainWindow : public platform::TOwnerWindow {
   BusyCursor busy_;
   ProjectFileChooser projectFileChooser_;
   DemoPreviewReader demoPreview_;
+  FileChooser pictureChooser_;
+  FileChooser directoryChooser_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
   std::optional<raster::ColorRef> backgroundBrush_;
 };
+
+// The project file chooser of the windowed program: the common open and
+// save dialogs over the project files, starting in the project directory.
+TMainWindow::ProjectFileChooser ProjectFileDialog(TMainWindow& owner, core::Interp& L);
 
 }  // namespace kestrawn::environment

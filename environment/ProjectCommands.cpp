@@ -1,5 +1,6 @@
-// The main window's commands on whole workspaces: New, loading and saving
-// project files, and the demonstration projects.
+// The main window's commands on files: New, loading and saving project
+// files, the demonstration projects, opening a picture and choosing the
+// project directory.
 //
 // They run while the interpreter waits for a line (the line editor's wait
 // lets messages through), so they change the workspace directly and then
@@ -12,12 +13,19 @@
 #include "core/dict/Dictionary.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/heap/Roots.h"
+#include "core/files/FilePrimitives.h"
+#include "core/values/Words.h"
 #include "core/project/Project.h"
 #include "core/workspace/Workspace.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/MainWindow.h"
 #include "environment/dialogs/DemoBrowser.h"
 #include "environment/dialogs/MessageBoxes.h"
+#include "graphics/canvas/TurtleBatch.h"
+#include "graphics/canvas/WorldCommands.h"
+#include "graphics/images/BitmapFiles.h"
+#include "platform/dialog/common/FileDialog.h"
 #include "platform/window/LogoApplication.h"
 
 namespace kestrawn::environment {
@@ -40,7 +48,75 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr std::uint16_t kErrOpenPicture = 0x021A;
+constexpr std::uint16_t kOpenPictureTopic = 1;
+
+// [path] relative to [directory] when it lies in it.
+std::string RelativeTo(const std::string& path, const std::string& directory) {
+  if (!directory.empty() && path.size() > directory.size() + 1 && path.compare(0, directory.size(), directory) == 0 &&
+      path[directory.size()] == '/') {
+    return path.substr(directory.size() + 1);
+  }
+  return path;
+}
+
+// The filter text of project files.
+constexpr std::uint16_t kTextLogoFiles = 3007;
+
 }  // namespace
+
+TMainWindow::ProjectFileChooser ProjectFileDialog(TMainWindow& owner, core::Interp& L) {
+  return [&owner, &L](bool save, std::string& name) {
+    OpenFileName request;
+    request.owner = &owner;
+    request.filters = {{ResourceText(kTextLogoFiles), "*.lgp"}};
+    request.file = name;
+    // A project saved or loaded before is offered in its own directory.
+    request.initialDirectory = name.empty() ? L.files.projectPath : DirectoryOf(name);
+    if (!name.empty()) request.file = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    request.defaultExtension = "lgp";
+    request.flags = OFN_HIDEREADONLY | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    if (!(save ? GetSaveFileName(request) : GetOpenFileName(request))) return false;
+    name = request.file;
+    return true;
+  };
+}
+
+void TMainWindow::OpenPictureCommand() {
+  std::string name;
+  if (!pictureChooser_(name, L_->files.screenPath) || name.empty()) return;
+  // A project's picture comes marked with "#".
+  const std::string file = !name.empty() && name.front() == '#' ? name.substr(1) : name;
+  const bool project = core::HasExtension(file, ".LGP");
+  if (L_->workspace.options.autopath) {
+    if (project) {
+      L_->files.projectPath = DirectoryOf(file);
+    } else {
+      L_->files.screenDir = L_->files.screenPath = DirectoryOf(file);
+    }
+  }
+  if (!L_->workspace.options.keepPalette) graphics::ResetPalette(*L_, true);
+  graphics::BeginTurtleBatch(*L_);
+  const bool done = graphics::LoadScreenFile(*L_, 0, 0, 0, 0, name.front() == '#' ? name : core::OsFileName(name),
+                                             raster::kBlack, false);
+  graphics::AbandonTurtleBatch(*L_);
+  if (!done) {
+    const std::string shown = RelativeTo(file, project ? L_->files.projectPath : L_->files.screenPath);
+    core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, shown));
+  }
+  graphics::RedrawAllTurtles(*L_);
+  L_->workspace.environmentModified = true;
+  core::ReportErrorInBox(*L_, 0, core::TitleKind::Loading, kOpenPictureTopic);
+}
+
+void TMainWindow::DirectoryCommand() {
+  std::string path = core::JoinPath(L_->files.projectPath, "*.*");
+  if (!directoryChooser_(path, L_->files.projectPath)) return;
+  core::Node value = core::MakeTextWord(*L_, path);
+  core::Rooted root(*L_, value);
+  core::SetPathValue(*L_, value, L_->files.projectPath);
+  core::ReportErrorInBox(*L_, 0, core::TitleKind::Command);
+}
 
 bool TMainWindow::ProjectInDemoPath() const {
   if (L_ == nullptr || L_->files.demoPath.empty()) return false;

@@ -141,7 +141,8 @@ void TMainWindow::EnterIdle() {
     }
   }
   SetMenu(mainMenu_.get());
-  for (std::uint16_t command : {cmLoadProject, cmSaveProject, cmTasks, cmChooser, cmChooserPalette, cmDemonstrations}) {
+  for (std::uint16_t command :
+       {cmLoadProject, cmSaveProject, cmTaskList, cmChooser, cmChooserPalette, cmDemonstrations}) {
     EnableBarButton(command, true);
   }
   mainMenu_->Enable(cmNextWindow, AnyPopupShown() ? MenuState::Enabled : MenuState::Grayed);
@@ -171,7 +172,7 @@ void TMainWindow::RunIndicator() {
   if (runState_ != core::RunState::Running) return;
   SetMenu(noMenu_.get());
   for (std::uint16_t command : {cmHelp, cmLoadProject, cmSaveProject, cmProcedures, cmChooser, cmChooserPalette,
-                                cmTasks, cmDemonstrations}) {
+                                cmTaskList, cmDemonstrations}) {
     EnableBarButton(command, false);
   }
   EnableBarButton(cmStop, true);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "choosers/ChooserHost.h"
+#include "choosers/files/FileChoosers.h"
 #include "core/startup/CommandLine.h"
 #include "environment/WindowHost.h"
 #include "environment/WindowedProgram.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
   parts.ready = [&](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
     inputChoosers = std::make_unique<choosers::ChooserHost>(L, main);
     host.SetChoosers(inputChoosers.get());
+    // The main window's open-picture and directory commands.
+    main.SetPictureFileChooser([&L, &main](std::string& name, const std::string& directory) {
+      return choosers::ChooseFileToLoad({&main, &L}, name, directory) == choosers::kChooserInsert;
+    });
+    main.SetDirectoryChooser([&L, &main](std::string& path, const std::string&) {
+      return choosers::ChooseDirectory({&main, &L}, path) == choosers::kChooserInsert;
+    });
   };
   return platform::RunProgram(
       [&] { platform::EndProgram(environment::RunWindowedLogo(options, std::move(parts))); }, {});

@@ -37,6 +37,7 @@
 #include "graphics/images/BitmapFiles.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/dialog/DialogDriver.h"
+#include "platform/dialog/common/CommonDialogIds.h"
 #include "platform/system/Beep.h"
 #include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
@@ -136,8 +137,9 @@ struct Acts {
 
 // What the commands do in the three states a session passes through. The
 // commands whose services are missing (printing, tasks, the chooser
-// palette, the picture and directory dialogs, pictures on the clipboard)
-// act in no state.
+// palette, the make-turtle dialog, pictures on the clipboard, and here the
+// picture and directory dialogs, which the fixture does not plug in) act in
+// no state.
 const Acts kActs[] = {
     {cmOpenPicture, false, false, false},     {cmPrintGraphics, false, false, false},
     {cmPrintText, false, false, false},       {cmDirectory, false, false, false},
@@ -160,10 +162,12 @@ const Acts kActs[] = {
     {cmChooserMenu, true, true, true},        {cmHideAllTurtles, false, true, true},
     {cmShowAllTurtles, false, true, true},    {cmHelp, false, false, false},
     {cmAbout, true, true, true},              {cmExit, true, true, true},
-    {cmNextWindow, true, true, true},         {cmTasks, false, false, false},
+    {cmNextWindow, true, true, true},         {cmTaskList, false, false, false},
     {cmChooser, true, true, true},            {cmChooserPalette, false, false, false},
     {cmDemonstrations, false, true, false},   {cmCut, true, true, true},
     {cmCopy, true, true, true},               {cmPaste, true, true, true},
+    {cmMakeTurtle, false, false, false},      {cmTurtlePen, true, true, true},
+    {cmTurtleMove, true, true, true},
 };
 
 TEST_F(MainCommandsTest, EveryCommandActsOrIsGreyedByTheRunState) {
@@ -508,6 +512,48 @@ TEST_F(MainCommandsTest, AboutNamesTheLoadedExtensionLibraries) {
   EXPECT_NE(text.find("alpha.so"), std::string::npos) << text;
 }
 
+// ---- pictures and directories ----
+
+TEST_F(MainCommandsTest, OpenPictureReplacesTheCanvasOrReportsTheFile) {
+  std::string chosen;
+  main->SetPictureFileChooser([&](std::string& name, const std::string&) {
+    name = chosen;
+    return true;
+  });
+  main->SetRunState(RunState::Idle);
+  ASSERT_TRUE(graphics::SaveScreenRect(*L, 0, 0, 29, 19, Path("small.bmp")));
+  L->workspace.options.autopath = true;
+  chosen = Path("small.bmp");
+  Command(cmOpenPicture);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).width, 30);
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).height, 20);
+  EXPECT_EQ(L->files.screenPath, dir.path().toStdString());
+  EXPECT_TRUE(L->workspace.environmentModified);
+
+  // A file that cannot be read is named relative to the picture directory.
+  std::string message;
+  answer = [&](TemplateDialog& d) { message = d.GetDlgItemText(101) + " " + d.GetDlgItemText(102); };
+  chosen = Path("missing.bmp");
+  Command(cmOpenPicture);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_NE(message.find("missing.bmp"), std::string::npos) << message;
+  EXPECT_EQ(message.find(dir.path().toStdString()), std::string::npos) << message;
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).width, 30);
+}
+
+TEST_F(MainCommandsTest, TheDirectoryCommandSetsTheProjectPath) {
+  std::filesystem::create_directory(Path("work"));
+  main->SetDirectoryChooser([&](std::string& path, const std::string&) {
+    path = Path("work");
+    return true;
+  });
+  main->SetRunState(RunState::Idle);
+  Command(cmDirectory);
+  EXPECT_EQ(L->files.projectPath, Path("work"));
+  EXPECT_TRUE(opened.empty());
+}
+
 // ---- projects ----
 
 TEST_F(MainCommandsTest, SaveAsksForANameOnceAndLoadBringsTheWorkspaceBack) {
@@ -534,6 +580,27 @@ TEST_F(MainCommandsTest, SaveAsksForANameOnceAndLoadBringsTheWorkspaceBack) {
   EXPECT_TRUE(HasValue("x"));
   // Without a startup procedure the prompt comes again.
   EXPECT_EQ(main->TextWindow().Queue().Peek(), kCodeRestartInput);
+}
+
+// The windowed program's own chooser: the save and open dialogs.
+TEST_F(MainCommandsTest, TheProjectFileDialogsNameTheFileToSaveAndToLoad) {
+  main->SetProjectFileChooser(ProjectFileDialog(*main, *L));
+  main->SetRunState(RunState::Idle);
+  Run("make \"x 7");
+  std::string typed = Path("named");
+  answer = [&](TemplateDialog& d) {
+    d.SetDlgItemText(kFileNameEdit, typed);
+    d.PressButton(IDOK);
+    PumpPendingMessages();
+  };
+  Command(cmSaveProject);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(Path("named.lgp")));
+  Command(cmNew);
+  typed = Path("named.lgp");
+  Command(cmLoadProject);
+  EXPECT_TRUE(HasValue("x"));
+  EXPECT_EQ(L->project.currentName, Path("named.lgp"));
 }
 
 TEST_F(MainCommandsTest, ALoadThatFailsReportsItAndKeepsTheWorkspace) {

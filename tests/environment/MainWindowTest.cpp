@@ -635,7 +635,11 @@ TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
   int asked = 0;
   auto old = SetDialogTestHook([&](Dialog& d) {
     auto& box = static_cast<TemplateDialog&>(d);
-    EXPECT_EQ(box.Template().name, "ANONIEZRUS") << "the yes/no/cancel question";
+    // Yes asks for the project's name: that dialog is cancelled.
+    if (box.Template().name != "ANONIEZRUS") {
+      box.PressButton(IDCANCEL);
+      return;
+    }
     EXPECT_EQ(box.GetDlgItemText(101), ResourceText(414));
     box.PressButton(answers[asked++]);
   });
@@ -644,7 +648,7 @@ TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
   host->steps.push_back([&] {
     main->Send(WM_SYSCOMMAND, SC_CLOSE);  // the close box
     aliveAfterCancel = main->IsCreated();
-    main->Send(WM_COMMAND, cmExit);  // Alt+X: no file dialog to name the project, so yes keeps it
+    main->Send(WM_COMMAND, cmExit);  // Alt+X: yes, and the project's name not given, keeps it
     PumpPendingMessages();
     aliveAfterYes = main->IsCreated();
     main->Send(WM_SYSCOMMAND, SC_CLOSE);
