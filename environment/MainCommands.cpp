@@ -9,6 +9,8 @@
 #include "core/errors/Errors.h"
 #include "environment/MainWindow.h"
 #include "environment/dialogs/SmallDialogs.h"
+#include "environment/printing/WindowPrinting.h"
+#include "environment/tasks/TaskWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "platform/system/Beep.h"
 
@@ -69,8 +71,12 @@ void TMainWindow::EnableCommands(Menu& menu) {
   auto set = [&](std::uint16_t command, bool on) { menu.Enable(command, on ? MenuState::Enabled : MenuState::Grayed); };
   set(cmStop, ProgramRunning());
   set(cmRunStartup, runState_ == core::RunState::Idle);
-  // Printing is not available.
-  for (std::uint16_t command : {202, 203, 206}) set(command, false);
+  // Printing is always available: without a system printer it goes into
+  // a PDF file. The print commands act only while idle.
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup})
+    set(command, runState_ == core::RunState::Idle);
+  set(cmTaskList, runState_ == core::RunState::Idle);
+  set(cmCascadeTasks, true);
   menu.Enable(207, MenuState::Disabled);
 }
 
@@ -209,11 +215,36 @@ void TMainWindow::DoCommand(std::uint16_t command) {
     case cmPaste:
       PassKey(vk::Insert, true, false);
       break;
+    case cmPrintGraphics:
+      if (runState_ == core::RunState::Idle) Printing().PrintGraphicsCommand();
+      break;
+    case cmPrintText:
+      if (runState_ == core::RunState::Idle) Printing().PrintTextCommand();
+      break;
+    case cmPrinterSetup:
+      if (runState_ == core::RunState::Idle) Printing().PrinterSetupCommand();
+      break;
+    case cmCascadeTasks:
+      Tasks().Cascade();
+      break;
+    case cmTaskList:
+      if (runState_ == core::RunState::Idle) Tasks().TaskListCommand();
+      break;
     default:
       // The commands of the dialogs, the files, the printer, the button bar
       // and the choosers come with them; their items stay greyed.
       break;
   }
+}
+
+WindowPrinting& TMainWindow::Printing() {
+  if (!printing_) printing_ = std::make_unique<WindowPrinting>(*this);
+  return *printing_;
+}
+
+TaskWindows& TMainWindow::Tasks() {
+  if (!tasks_) tasks_ = std::make_unique<TaskWindows>(*this);
+  return *tasks_;
 }
 
 }  // namespace kestrawn::environment

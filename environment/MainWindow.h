@@ -33,6 +33,9 @@ struct Interp;
 
 namespace kestrawn::environment {
 
+class WindowPrinting;
+class TaskWindows;
+
 // Command numbers of the menus, the accelerators and the buttons.
 enum Command : std::uint16_t {
   cmSplitScreen = 301,
@@ -65,6 +68,15 @@ enum Command : std::uint16_t {
   cmCopy = 24321,
   cmPaste = 24322,
   cmLibraryExit = 24340,
+};
+
+// The commands of printing and of the task windows.
+enum PrintAndTaskCommand : std::uint16_t {
+  cmPrintGraphics = 202,
+  cmPrintText = 203,
+  cmPrinterSetup = 206,
+  cmCascadeTasks = 305,
+  cmTaskList = 995,
 };
 
 // Timers of the main window.
@@ -168,6 +180,10 @@ class TMainWindow : public platform::TOwnerWindow {
   // Whether a stop was asked since the last call.
   bool TakeStopRequest();
 
+  // --- the printer object and the task windows, made at first use ---
+  WindowPrinting& Printing();
+  TaskWindows& Tasks();
+
   // --- closing ---
   // Whether a changed workspace may be thrown away: true without changes,
   // when the user says no, or when yes saved it; false for cancel.
@@ -247,6 +263,8 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<bool()> saveWorkspace_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
+  std::unique_ptr<WindowPrinting> printing_;
+  std::unique_ptr<TaskWindows> tasks_;
 };
 
 }  // namespace kestrawn::environment

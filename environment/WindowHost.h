@@ -15,8 +15,8 @@ namespace kestrawn::environment {
 
 class TMainWindow;
 
-// The windowed program has every service but the chooser palette, task
-// windows and printing, which it does not carry yet.
+// The windowed program has every service but the chooser palette, which it
+// does not carry yet.
 class WindowHost : public core::Host,
                    public core::TextDevice,
                    public core::InputDevice,
@@ -61,8 +61,8 @@ class WindowHost : public core::Host,
   core::ClipboardService* Clipboard() override { return this; }
   core::MetricsService* Metrics() override { return this; }
   core::ChooserService* Choosers() override { return nullptr; }
-  core::TaskWindowService* TaskWindows() override { return nullptr; }
-  core::PrintService* Printer() override { return nullptr; }
+  core::TaskWindowService* TaskWindows() override;
+  core::PrintService* Printer() override;
 
   // ---- the command window's text device ----
   void WriteText(std::string_view text) override;
