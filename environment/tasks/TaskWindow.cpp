@@ -259,7 +259,6 @@ void TTaskWindow::SetupWindow() {
   TOwnerWindow::SetupWindow();
   LocalizeSystemMenu(*this);
   if (fixedPlace_) SystemMenu().Remove(SC_MOVE);
-  if (Menu* menu = main_.MainMenu()) menu->Enable(cmNextWindow, MenuState::Enabled);
   visibleRows_ = ClientRect().Height() / cellHeight_;
 }
 
@@ -411,17 +410,6 @@ void TTaskWindow::NextWindow() {
 
 LResult TTaskWindow::OnDestroy(Message& m) {
   main_.Activate();
-  // Next window stays on the menu while another window can take it.
-  int others = 0;
-  for (Window* w : main_.Children()) {
-    if (w != this && !w->IsChild() && w->IsVisible() &&
-        ((w->Style() & WS_THICKFRAME) != 0 || dynamic_cast<TTaskWindow*>(w) != nullptr)) {
-      ++others;
-    }
-  }
-  if (others < 1) {
-    if (Menu* menu = main_.MainMenu()) menu->Enable(cmNextWindow, MenuState::Grayed);
-  }
   return DefaultHandler(m);
 }
 
