@@ -332,5 +332,28 @@ TEST_F(TaskWindowTest, ATaskDirectoryWithoutTasksIsReported) {
   EXPECT_TRUE(Tasks().All().empty());
 }
 
+TEST_F(TaskWindowTest, NextWindowGoesOnFromATaskWindowAndMinimisingCloses) {
+  Write("one.txt", "One\r\n");
+  Write("two.txt", "Two\r\n");
+  ASSERT_EQ(Run("loadproblem \"one loadproblem \"two"), 0);
+  TTaskWindow* one = Window("one.txt");
+  TTaskWindow* two = Window("two.txt");
+  ASSERT_TRUE(one && two);
+  one->Activate();
+  PumpPendingMessages();
+  one->Send(WM_COMMAND, CommandWParam(cmNextWindow, kNotifyMenu), 0);
+  PumpPendingMessages();
+  EXPECT_EQ(platform::Window::Active(), two);
+  // After the last window comes the main window.
+  two->Send(WM_COMMAND, CommandWParam(cmNextWindow, kNotifyMenu), 0);
+  PumpPendingMessages();
+  EXPECT_EQ(platform::Window::Active(), main.get());
+  // Minimising a task window closes it.
+  two->Send(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  PumpPendingMessages();
+  EXPECT_EQ(Window("two.txt"), nullptr);
+  EXPECT_NE(Window("one.txt"), nullptr);
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
