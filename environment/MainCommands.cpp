@@ -72,11 +72,8 @@ void TMainWindow::EnableCommands(Menu& menu) {
   set(cmStop, ProgramRunning());
   set(cmRunStartup, runState_ == core::RunState::Idle);
   // Printing is always available: without a system printer it goes into
-  // a PDF file. The print commands act only while idle.
-  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup})
-    set(command, runState_ == core::RunState::Idle);
-  set(cmTaskList, runState_ == core::RunState::Idle);
-  set(cmCascadeTasks, true);
+  // a PDF file. (The print commands act only while idle.)
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup}) set(command, true);
   menu.Enable(207, MenuState::Disabled);
 }
 

@@ -361,5 +361,23 @@ TEST_F(PrintingTest, ThePrinterSetupKeepsItsChoiceOnlyOnOk) {
   EXPECT_FALSE(Printing().Printer().landscape);
 }
 
+TEST_F(PrintingTest, TheCommandsDoNothingWhileAProgramRuns) {
+  Write("task.txt", "Task\r\n");
+  testing::DialogScript script([&](TemplateDialog& d) { d.PressButton(IDCANCEL); });
+  main->SetRunState(core::RunState::Running);
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTaskList}) {
+    SCOPED_TRACE(command);
+    main->Send(WM_COMMAND, CommandWParam(command, kNotifyMenu), 0);
+    EXPECT_EQ(script.opened, 0);
+  }
+  main->SetRunState(core::RunState::Idle);
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTaskList}) {
+    SCOPED_TRACE(command);
+    const int before = script.opened;
+    main->Send(WM_COMMAND, CommandWParam(command, kNotifyMenu), 0);
+    EXPECT_EQ(script.opened, before + 1);
+  }
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
