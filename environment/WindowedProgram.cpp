@@ -2,6 +2,8 @@
 #include "environment/WindowedProgram.h"
 
 #include "core/Interp.h"
+#include "core/project/Project.h"
+#include "graphics/images/BitmapFiles.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/WindowHost.h"
@@ -60,6 +62,27 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
+  if (project) {
+    // The head gives the project's graphics size before its load applies
+    // the rest of its settings.
+    if (auto head = core::ReadProjectHeader(L, options.project); head && head->graphicsWidth && head->graphicsHeight) {
+      graphics::GraphicsSize size = graphics::GetGraphicsSize(L);
+      size.width = head->graphicsWidth;
+      size.height = head->graphicsHeight;
+      graphics::SetGraphicsSize(L, size);
+    }
+  }
+  if (!parts.hooks.startProject) {
+    parts.hooks.startProject = [&main](core::Interp& L, const std::string& name) {
+      main.PushBusyCursor(true);
+      std::string startup = core::LoadRunTimeProject(L, name);
+      main.PopBusyCursor(true);
+      if (L.errors.code != 0) return;
+      L.workspace.lastLoadedName = L.project.currentName;
+      main.UpdateMainCaption();
+      main.StartAfterLoad(true);
+    };
+  }
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);
 }

@@ -39,6 +39,10 @@ class ConsoleHost final : public core::Host,
   // The interpreter whose error state a stop that ends a wait sets.
   void Attach(core::Interp& L) { L_ = &L; }
 
+  // The next line the command line reads, before the input's: a project's
+  // startup procedure. It is not echoed.
+  void QueueLine(std::string line) { queued_ = std::move(line); }
+
   // Installs the Ctrl+C handler of the process; one console host at a time.
   static void CatchInterrupts();
 
@@ -108,6 +112,7 @@ class ConsoleHost final : public core::Host,
   core::Interp* L_ = nullptr;
   std::uint8_t attribute_ = 0xF0;
   std::vector<char> buffer_;
+  std::optional<std::string> queued_;
   std::size_t position_ = 0;
   bool ended_ = false;
   bool endMarkGiven_ = false;

@@ -10,6 +10,7 @@
 #include "app/console/ConsoleHost.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
@@ -34,5 +35,11 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // A project named on the command line runs its startup procedure as the
+  // first line.
+  hooks.startProject = [&host](core::Interp& L, const std::string& name) {
+    std::string startup = core::LoadRunTimeProject(L, name);
+    if (L.errors.code == 0) host.QueueLine(startup);
+  };
   return core::RunLogo(L, options, hooks);
 }
