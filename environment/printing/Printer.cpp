@@ -26,13 +26,16 @@ QPageSize::PageSizeId PageSizeOf(PaperSize size) {
   return QPageSize::A4;
 }
 
+// The paper and orientation chosen, without margins of the layout's own:
+// the printout's margins are the options', measured from the paper's edge.
 QPageLayout LayoutOf(const PrinterChoice& printer) {
-  return QPageLayout(QPageSize(PageSizeOf(printer.paper)),
+  QPageLayout layout(QPageSize(PageSizeOf(printer.paper)),
                      printer.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+  layout.setMode(QPageLayout::FullPageMode);
+  return layout;
 }
 
-// One page on a device whose page layout has no margins of its own: the
-// printout's margins are the options'.
+// One page, the paper's whole rectangle being the page.
 bool PaintPage(QPagedPaintDevice& device, int resolution, const QImage& picture, const TPrintOptions& options) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
@@ -100,7 +103,12 @@ bool PrintPicture(const QImage& picture, const std::string& title, const TPrintO
   device.setDocName(docName);
   device.setCopyCount(std::max(1, options.copies));
   device.setCollateCopies(options.collate);
-  if (!device.setPageLayout(LayoutOf(printer))) return false;
+  // A printer that cannot take the paper asked for prints on its own.
+  const QPageLayout layout = LayoutOf(printer);
+  if (!device.setPageLayout(layout)) {
+    device.setPageOrientation(layout.orientation());
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+  }
   return PaintPage(device, device.resolution(), picture, options);
 }
 
