@@ -3,6 +3,7 @@
 
 #include "environment/printing/MarginsDialog.h"
 #include "platform/dialog/ControlMessages.h"
+#include "platform/dialog/common/FileDialog.h"
 #include "platform/system/Beep.h"
 
 namespace kestrawn::environment {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kHelpButton = 132;
 constexpr int kPrinterLabel = 1093;
-constexpr int kFileLabel = 1091;
 constexpr int kCopiesLabel = 1092;
 constexpr int kSetupPrinterGroup = 1074;
 constexpr int kSetupOrientationGroup = 1072;
@@ -24,6 +24,7 @@ constexpr std::uint32_t kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAM
 constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr std::uint16_t kPdfFilesText = 110;
 
 ControlTemplate C(int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
   return {id, kind, style, x, y, cx, cy, {}, false};
@@ -41,13 +42,11 @@ const DialogTemplate& PrintTemplate() {
     d.style = kPopup;
     d.controls = {C(kPrinterLabel, S, SS_LEFT, 6, 8, 40, 10),
                   C(kPrintPrinterName, S, SS_LEFT | SS_NOPREFIX, 48, 8, 116, 10),
-                  C(kPrintToFile, B, kCheck, 6, 24, 110, 10),
-                  C(kFileLabel, S, SS_LEFT, 6, 40, 40, 10),
-                  C(kPrintFileName, E, kEdit, 48, 38, 116, 12),
-                  C(kCopiesLabel, S, SS_LEFT, 6, 58, 40, 10),
-                  C(kPrintCopies, E, kEdit, 48, 56, 24, 12),
-                  C(kPrintCollate, B, kCheck, 80, 58, 84, 10),
-                  C(kPrintTurtlesBox, B, kCheck, 6, 76, 150, 10),
+                  C(kPrintToFile, B, kCheck, 6, 26, 150, 10),
+                  C(kCopiesLabel, S, SS_LEFT, 6, 46, 40, 10),
+                  C(kPrintCopies, E, kEdit, 48, 44, 24, 12),
+                  C(kPrintCollate, B, kCheck, 80, 46, 84, 10),
+                  C(kPrintTurtlesBox, B, kCheck, 6, 66, 150, 10),
                   C(IDOK, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 170, 6, 50, 14),
                   C(IDCANCEL, B, kPush, 170, 24, 50, 14),
                   C(kPrintSetupButton, B, kPush, 170, 42, 50, 14),
@@ -107,7 +106,6 @@ void TPrintDialog::SetupWindow() {
   TrimSystemMenu(*this);
   SetText(DialogText(setup_.caption));
   SetDlgItemText(kPrinterLabel, DialogText(109));
-  SetDlgItemText(kFileLabel, DialogText(111));
   SetDlgItemText(kCopiesLabel, DialogText(112));
   SetDlgItemText(kPrintToFile, DialogText(113));
   SetDlgItemText(kPrintCollate, DialogText(114));
@@ -130,7 +128,6 @@ void TPrintDialog::SetupWindow() {
   EnableItem(kPrintSetupButton, !setup_.printers.empty());
   EnableItem(kPrintToFile, !setup_.printers.empty());
   CheckDlgButton(kPrintToFile, options_.printToFile ? 1 : 0);
-  SetDlgItemText(kPrintFileName, options_.fileName);
   SetDlgItemInt(kPrintCopies, options_.copies);
   CheckDlgButton(kPrintCollate, options_.collate ? 1 : 0);
   ShowPrinter();
@@ -147,8 +144,6 @@ void TPrintDialog::ShowPrinter() {
 
 void TPrintDialog::FileChoiceChanged() {
   const bool toFile = IsDlgButtonChecked(kPrintToFile) != 0;
-  EnableItem(kPrintFileName, toFile);
-  EnableItem(kFileLabel, toFile);
   // A file holds one copy.
   EnableItem(kPrintCopies, !toFile);
   EnableItem(kCopiesLabel, !toFile);
@@ -189,20 +184,26 @@ LResult TPrintDialog::OnCommand(Message& m) {
 bool TPrintDialog::CanClose() {
   if (!TBaseDialog::CanClose()) return false;
   const bool toFile = IsDlgButtonChecked(kPrintToFile) != 0;
-  const std::string fileName = GetDlgItemText(kPrintFileName);
-  if (toFile && fileName.find_first_not_of(' ') == std::string::npos) {
-    MessageBeep(0);
-    SetFocusItem(kPrintFileName);
-    return false;
-  }
   const std::optional<long> copies = GetDlgItemInt(kPrintCopies, false);
   if (!toFile && (!copies || *copies < 1 || *copies > kMostCopies)) {
     MessageBeep(0);
     SetFocusItem(kPrintCopies);
     return false;
   }
+  if (toFile) {
+    // The file is named in the common save dialog; giving it up leaves the
+    // print dialog open.
+    OpenFileName request;
+    request.owner = this;
+    request.filters = {{DialogText(kPdfFilesText), "*.pdf"}};
+    request.file = options_.fileName;
+    request.title = DialogText(118);
+    request.defaultExtension = "pdf";
+    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileName(request)) return false;
+    options_.fileName = request.file;
+  }
   options_.printToFile = toFile;
-  options_.fileName = fileName;
   if (!toFile) options_.copies = static_cast<int>(*copies);
   options_.collate = IsDlgButtonChecked(kPrintCollate) != 0;
   if (setup_.turtlesBox && setup_.turtlesVisible) options_.printTurtles = IsDlgButtonChecked(kPrintTurtlesBox) != 0;

@@ -14,7 +14,6 @@ namespace kestrawn::environment {
 // Control numbers of the print dialog.
 inline constexpr int kPrintPrinterName = 1088;
 inline constexpr int kPrintToFile = 1040;
-inline constexpr int kPrintFileName = 1152;
 inline constexpr int kPrintCopies = 1154;
 inline constexpr int kPrintCollate = 1041;
 inline constexpr int kPrintSetupButton = 1024;
@@ -46,8 +45,8 @@ class TPrintDialog : public TBaseDialog {
   static const platform::MessageTable& Table();
   const platform::MessageTable& Messages() const override { return Table(); }
   void SetupWindow() override;
-  // A copy count of 1 to 999 and, for a print to file, a file name; what
-  // is wrong beeps and gets the focus.
+  // A copy count of 1 to 999, or for a print to file the file's name from
+  // the save dialog; a bad count beeps and gets the focus.
   bool CanClose() override;
 
  protected:

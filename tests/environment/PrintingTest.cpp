@@ -16,6 +16,7 @@
 #include "graphics/World.h"
 #include "graphics/turtles/ScreenPrimitives.h"
 #include "platform/dialog/DialogDriver.h"
+#include "platform/dialog/common/FileDialog.h"
 #include "tests/environment/PdfPages.h"
 #include "tests/environment/TaskPrintFixture.h"
 
@@ -31,6 +32,14 @@ using platform::testing::ClickItem;
 constexpr double kA4Width = 595.0;
 constexpr double kA4Height = 842.0;
 constexpr double kInch = 72.0;
+
+// In the save dialog the print to file asks for: names [file] and confirms.
+bool NameTheFile(TemplateDialog& d, const std::string& file) {
+  if (dynamic_cast<FileDialog*>(&d) == nullptr) return false;
+  d.SetItemText(kFileNameEdit, file);
+  d.PressButton(IDOK);
+  return true;
+}
 
 bool SamePixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return false;
@@ -186,21 +195,31 @@ TEST_F(PrintingTest, TheGraphicsCommandPrintsTheWindowIntoAPdf) {
   ASSERT_EQ(Run("st setpw 20 setpc [255 0 0] fd 100"), 0);
   main->SetRunState(core::RunState::Idle);
   bool turtlesEnabled = false;
+  int saveDialogs = 0;
   testing::DialogScript script([&](TemplateDialog& d) {
+    if (dynamic_cast<FileDialog*>(&d) != nullptr) {
+      // Giving up the file's name keeps the print dialog open.
+      if (++saveDialogs == 1) {
+        d.PressButton(IDCANCEL);
+      } else {
+        NameTheFile(d, Path("graphics.pdf"));
+      }
+      return;
+    }
     // Without a system printer the print goes to a file.
     EXPECT_EQ(d.IsDlgButtonChecked(kPrintToFile), 1);
     EXPECT_FALSE(d.Item(kPrintToFile)->IsEnabled());
     turtlesEnabled = d.Item(kPrintTurtlesBox)->IsEnabled();
     EXPECT_EQ(d.IsDlgButtonChecked(kPrintTurtlesBox), 1);
-    // No name, no print.
     d.PressButton(IDOK);
     PumpPendingMessages();
     EXPECT_FALSE(d.Ended());
-    d.SetItemText(kPrintFileName, Path("graphics.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(Path("graphics.pdf")));
     d.PressButton(IDOK);
   });
   main->Send(WM_COMMAND, CommandWParam(cmPrintGraphics, kNotifyMenu), 0);
-  EXPECT_EQ(script.opened, 1);
+  EXPECT_EQ(script.opened, 3);
+  EXPECT_EQ(Printing().Options().fileName, Path("graphics.pdf"));
   EXPECT_TRUE(turtlesEnabled);
   EXPECT_TRUE(Printing().Options().dialogOk);
 
@@ -227,13 +246,13 @@ TEST_F(PrintingTest, TheDialogsMarginsAndTurtlesBoxReachThePrintout) {
       d.PressButton(IDOK);
       return;
     }
-    d.SetItemText(kPrintFileName, Path("margins.pdf"));
+    if (NameTheFile(d, Path("margins.pdf"))) return;
     ClickItem(d, kPrintTurtlesBox);
     ClickItem(d, kPrintMarginsButton);
     d.PressButton(IDOK);
   });
   EXPECT_EQ(Printing().PrintGraphicsWindow(1, std::nullopt), core::PrintOutcome::Printed);
-  EXPECT_EQ(script.opened, 2);
+  EXPECT_EQ(script.opened, 3);
   EXPECT_EQ(Printing().Options().leftMargin, 508);
   EXPECT_FALSE(Printing().Options().printTurtles);
   QImage image;
@@ -244,12 +263,10 @@ TEST_F(PrintingTest, TheDialogsMarginsAndTurtlesBoxReachThePrintout) {
 
   // Cancel prints nothing and keeps the options.
   testing::DialogScript cancel([&](TemplateDialog& d) {
-    d.SetItemText(kPrintFileName, Path("never.pdf"));
     ClickItem(d, kPrintTurtlesBox);
     d.PressButton(IDCANCEL);
   });
   EXPECT_EQ(Printing().PrintGraphicsWindow(1, std::nullopt), core::PrintOutcome::Cancelled);
-  EXPECT_FALSE(std::filesystem::exists(Path("never.pdf")));
   EXPECT_FALSE(Printing().Options().printTurtles);
   EXPECT_EQ(Printing().Options().fileName, Path("margins.pdf"));
 }
@@ -317,12 +334,12 @@ TEST_F(PrintingTest, TheTextCommandPrintsTheWholeCommandWindow) {
   main->SetRunState(core::RunState::Idle);
   bool turtlesShown = true;
   testing::DialogScript script([&](TemplateDialog& d) {
+    if (NameTheFile(d, Path("text.pdf"))) return;
     turtlesShown = d.Item(kPrintTurtlesBox)->IsVisible();
-    d.SetItemText(kPrintFileName, Path("text.pdf"));
     d.PressButton(IDOK);
   });
   main->Send(WM_COMMAND, CommandWParam(cmPrintText, kNotifyMenu), 0);
-  EXPECT_EQ(script.opened, 1);
+  EXPECT_EQ(script.opened, 2);
   EXPECT_FALSE(turtlesShown);
   QImage image;
   testing::PdfBox place;
@@ -365,13 +382,13 @@ TEST_F(PrintingTest, TheCommandsDoNothingWhileAProgramRuns) {
   Write("task.txt", "Task\r\n");
   testing::DialogScript script([&](TemplateDialog& d) { d.PressButton(IDCANCEL); });
   main->SetRunState(core::RunState::Running);
-  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTaskList}) {
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTasks}) {
     SCOPED_TRACE(command);
     main->Send(WM_COMMAND, CommandWParam(command, kNotifyMenu), 0);
     EXPECT_EQ(script.opened, 0);
   }
   main->SetRunState(core::RunState::Idle);
-  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTaskList}) {
+  for (std::uint16_t command : {cmPrintGraphics, cmPrintText, cmPrinterSetup, cmTasks}) {
     SCOPED_TRACE(command);
     const int before = script.opened;
     main->Send(WM_COMMAND, CommandWParam(command, kNotifyMenu), 0);

@@ -305,14 +305,14 @@ TEST_F(TaskWindowTest, TheTaskListShowsTitlesAndOpensTheRealFile) {
     platform::testing::ClickListItem(d, kTaskList, 1);
     d.PressButton(IDOK);
   });
-  main->Send(WM_COMMAND, CommandWParam(cmTaskList, kNotifyMenu), 0);
+  main->Send(WM_COMMAND, CommandWParam(cmTasks, kNotifyMenu), 0);
   EXPECT_EQ(items, (std::vector<std::string>{"A.TXT", "Alpha", "Zebra"}));
   // The file opened is the one listed, by its real name.
   ASSERT_EQ(Tasks().All().size(), 1u);
   EXPECT_EQ(Tasks().All()[0]->FileName(), Path("MiXeD.Txt"));
   EXPECT_EQ(Tasks().All()[0]->Text(), "Alpha");
   // Chosen again, the window comes back; no second one is made.
-  main->Send(WM_COMMAND, CommandWParam(cmTaskList, kNotifyMenu), 0);
+  main->Send(WM_COMMAND, CommandWParam(cmTasks, kNotifyMenu), 0);
   EXPECT_EQ(script.opened, 2);
   EXPECT_EQ(Tasks().All().size(), 1u);
 }
@@ -326,7 +326,7 @@ TEST_F(TaskWindowTest, ATaskDirectoryWithoutTasksIsReported) {
     message = d.GetItemText(101).value_or("");
     d.PressButton(IDCANCEL);
   });
-  main->Send(WM_COMMAND, CommandWParam(cmTaskList, kNotifyMenu), 0);
+  main->Send(WM_COMMAND, CommandWParam(cmTasks, kNotifyMenu), 0);
   EXPECT_EQ(script.opened, 1);
   EXPECT_NE(message.find("There are no task files"), std::string::npos) << message;
   EXPECT_TRUE(Tasks().All().empty());
