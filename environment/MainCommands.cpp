@@ -67,17 +67,15 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the graphics window's popup menu,
-    // the open-picture and directory dialogs and the chooser palette do
-    // not exist yet.
+    // The pictures on the clipboard, the make-turtle dialog, the
+    // open-picture and directory dialogs and the chooser palette do not
+    // exist yet.
     case cmOpenPicture:
     case cmDirectory:
     case cmPrintOptions:
     case cmCopyPicture:
     case cmPastePicture:
     case cmMakeTurtle:
-    case cmTurtlePen:
-    case cmTurtleMove:
     case cmChooserPalette:
       return false;
     case cmLoadProject:
