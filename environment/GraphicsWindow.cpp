@@ -262,7 +262,13 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   std::unique_ptr<graphics::TurtleWorld> world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
-  world->beforeGraphicsReset = [mainWindow](core::Interp&) { mainWindow->MaximizeMainWindow(); };
+  world->beforeGraphicsReset = [mainWindow](core::Interp&) {
+    mainWindow->MaximizeMainWindow();
+    mainWindow->SetMainBackground(std::nullopt);
+  };
+  world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
+    mainWindow->SetMainBackground(colour);
+  };
   world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();

@@ -256,6 +256,10 @@ class TMainWindow : public platform::TOwnerWindow {
   void SetMainWindowPlacement(const core::Host::WindowGeometry& geometry, std::uint8_t showCommand);
   void MaximizeMainWindow();
   void UpdateMainCaption();
+  // The client area's own background where no child covers it: a colour,
+  // or none for the class's.
+  void SetMainBackground(std::optional<raster::ColorRef> colour);
+  const std::optional<raster::ColorRef>& MainBackground() const { return backgroundBrush_; }
 
  protected:
   // The run indicator's timer; tests drive time through these.
@@ -274,6 +278,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
   platform::LResult OnMciNotify(platform::Message& m);
+  platform::LResult OnEraseBackground(platform::Message& m);
 
  private:
   void EnterIdle();
@@ -332,6 +337,7 @@ class TMainWindow : public platform::TOwnerWindow {
   ChooserEntry chooserEntry_;
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
+  std::optional<raster::ColorRef> backgroundBrush_;
   std::unique_ptr<WindowPrinting> printing_;
   std::unique_ptr<TaskWindows> tasks_;
 };
