@@ -446,7 +446,7 @@ const std::vector<std::uint8_t>& TLogoTextWindow::Glyph(std::uint8_t ch) {
 }
 
 void TLogoTextWindow::DrawRun(Surface& s, const Rect& clip, int viewRow, int firstColumn, int lastColumn,
-                              std::uint8_t attribute, bool highlighted) {
+                              std::uint8_t attribute, bool highlighted, int scrollColumn, int scrollRow) {
   ColorRef back = raster::StandardColor(attribute >> 4);
   ColorRef text = raster::StandardColor(attribute & 0x0F);
   if (highlighted) {
@@ -461,18 +461,18 @@ void TLogoTextWindow::DrawRun(Surface& s, const Rect& clip, int viewRow, int fir
     }
   }
   const int y0 = viewRow * lineHeight_;
-  const int x0 = (firstColumn - grid_.ScrollColumn()) * charWidth_;
+  const int x0 = (firstColumn - scrollColumn) * charWidth_;
   Rect run = Rect{x0, y0, x0 + (lastColumn - firstColumn) * charWidth_, y0 + lineHeight_}.Intersect(clip);
   if (run.IsEmpty()) return;
   s.Fill(run, back);
   PixelView view = s.View();
   const std::uint32_t ink = PixelOf(text);
-  const int gridRow = viewRow + grid_.ScrollRow();
+  const int gridRow = viewRow + scrollRow;
   for (int column = firstColumn; column < lastColumn; ++column) {
     const auto ch = static_cast<std::uint8_t>(grid_.CharAt(column, gridRow));
     if (ch == ' ') continue;
     const std::vector<std::uint8_t>& glyph = Glyph(ch);
-    const int cx = (column - grid_.ScrollColumn()) * charWidth_;
+    const int cx = (column - scrollColumn) * charWidth_;
     for (int y = std::max(y0, run.top); y < std::min(y0 + lineHeight_, run.bottom); ++y) {
       for (int x = std::max(cx, run.left); x < std::min(cx + charWidth_, run.right); ++x) {
         if (glyph[static_cast<std::size_t>(y - y0) * charWidth_ + (x - cx)]) {
@@ -506,11 +506,26 @@ void TLogoTextWindow::Paint(PaintContext& pc) {
       while (end < lastColumn && grid_.AttributeAt(end, row) == attribute && grid_.HighlightedAt(end, row) == marked) {
         ++end;
       }
-      DrawRun(s, clip, viewRow, column, end, attribute, marked);
+      DrawRun(s, clip, viewRow, column, end, attribute, marked, grid_.ScrollColumn(), grid_.ScrollRow());
       column = end;
     }
   }
   ShowCaret();
+}
+
+void TLogoTextWindow::PaintWholeGrid(Surface& s) {
+  s.Resize(PrintExtent().right, PrintExtent().bottom, raster::kWhite);
+  const Rect all = s.Bounds();
+  for (int row = 0; row < grid_.Rows(); ++row) {
+    int column = 0;
+    while (column < grid_.Columns()) {
+      const std::uint8_t attribute = grid_.AttributeAt(column, row);
+      int end = column + 1;
+      while (end < grid_.Columns() && grid_.AttributeAt(end, row) == attribute) ++end;
+      DrawRun(s, all, row, column, end, attribute, false, 0, 0);
+      column = end;
+    }
+  }
 }
 
 }  // namespace kestrawn::environment

@@ -89,6 +89,12 @@ class TLogoTextWindow : public platform::TPaletteWindow, private TextGridObserve
   // Error 25 while a program runs (the owner decides).
   void StopRequest();
 
+  // What a printout of the window shows: every row and column of the grid
+  // in its colours, without the caret and the selection, on [s] made the
+  // size of PrintExtent.
+  platform::Rect PrintExtent() const { return {0, 0, grid_.Columns() * charWidth_, grid_.Rows() * lineHeight_}; }
+  void PaintWholeGrid(platform::Surface& s);
+
   // The window's height for [rows] rows (2 .. grid rows - 1).
   void SetVisibleRows(int rows);
   int HeightForRows(int rows) const;
@@ -118,8 +124,10 @@ class TLogoTextWindow : public platform::TPaletteWindow, private TextGridObserve
 
   void MeasureFont(const raster::FontLibrary& fonts);
   const std::vector<std::uint8_t>& Glyph(std::uint8_t ch);
+  // One run of cells of one attribute on view row [viewRow], for a view
+  // scrolled to [scrollColumn] and [scrollRow].
   void DrawRun(platform::Surface& s, const platform::Rect& clip, int viewRow, int firstColumn, int lastColumn,
-               std::uint8_t attribute, bool highlighted);
+               std::uint8_t attribute, bool highlighted, int scrollColumn, int scrollRow);
   platform::Rect RowsArea() const;
   // The caret is the inversion of the pixels of its rectangle, drawn into
   // the window's image over what Paint drew. Invariant: the image holds the

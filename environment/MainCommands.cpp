@@ -12,6 +12,8 @@
 #include "core/errors/Errors.h"
 #include "environment/MainWindow.h"
 #include "environment/dialogs/SmallDialogs.h"
+#include "environment/printing/WindowPrinting.h"
+#include "environment/tasks/TaskWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/images/BitmapFiles.h"
 #include "platform/system/Beep.h"
@@ -65,21 +67,16 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the make-turtle dialog, printing, the
-    // task windows and the chooser palette do not exist yet.
+    // The pictures on the clipboard, the make-turtle dialog and the chooser
+    // palette do not exist yet.
     case cmOpenPicture:
       return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
       return L_ != nullptr && static_cast<bool>(directoryChooser_);
-    case cmPrintGraphics:
-    case cmPrintText:
-    case cmPrinterSetup:
     case cmPrintOptions:
     case cmCopyPicture:
     case cmPastePicture:
-    case cmCascadeTasks:
     case cmMakeTurtle:
-    case cmTaskList:
     case cmChooserPalette:
       return false;
     case cmLoadProject:
@@ -383,9 +380,34 @@ void TMainWindow::DoCommand(std::uint16_t command) {
     case cmPaste:
       PassKey(vk::Insert, true, false);
       break;
+    case cmPrintGraphics:
+      Printing().PrintGraphicsCommand();
+      break;
+    case cmPrintText:
+      Printing().PrintTextCommand();
+      break;
+    case cmPrinterSetup:
+      Printing().PrinterSetupCommand();
+      break;
+    case cmCascadeTasks:
+      Tasks().Cascade();
+      break;
+    case cmTaskList:
+      Tasks().TaskListCommand();
+      break;
     default:
       break;
   }
+}
+
+WindowPrinting& TMainWindow::Printing() {
+  if (!printing_) printing_ = std::make_unique<WindowPrinting>(*this);
+  return *printing_;
+}
+
+TaskWindows& TMainWindow::Tasks() {
+  if (!tasks_) tasks_ = std::make_unique<TaskWindows>(*this);
+  return *tasks_;
 }
 
 }  // namespace kestrawn::environment

@@ -11,6 +11,8 @@
 #include "core/workspace/Workspace.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/dialogs/MessageBoxes.h"
+#include "environment/printing/WindowPrinting.h"
+#include "environment/tasks/TaskWindow.h"
 #include "platform/system/Beep.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/window/MessageBox.h"

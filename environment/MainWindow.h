@@ -35,6 +35,9 @@ struct Interp;
 
 namespace kestrawn::environment {
 
+class WindowPrinting;
+class TaskWindows;
+
 // Command numbers of the menus, the accelerators and the buttons.
 enum Command : std::uint16_t {
   cmOpenPicture = 200,
@@ -94,6 +97,7 @@ enum Command : std::uint16_t {
   cmPaste = 24322,
   cmLibraryExit = 24340,
 };
+
 
 // Timers of the main window.
 inline constexpr std::uint32_t kRunIndicatorTimer = 3;
@@ -238,6 +242,10 @@ class TMainWindow : public platform::TOwnerWindow {
   // Whether a stop was asked since the last call.
   bool TakeStopRequest();
 
+  // --- the printer object and the task windows, made at first use ---
+  WindowPrinting& Printing();
+  TaskWindows& Tasks();
+
   // --- closing ---
   // Whether a changed workspace may be thrown away: true without changes,
   // when the user says no, or when yes saved it; false for cancel.
@@ -342,6 +350,8 @@ class TMainWindow : public platform::TOwnerWindow {
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
   std::optional<raster::ColorRef> backgroundBrush_;
+  std::unique_ptr<WindowPrinting> printing_;
+  std::unique_ptr<TaskWindows> tasks_;
 };
 
 // The project file chooser of the windowed program: the common open and

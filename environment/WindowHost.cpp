@@ -8,6 +8,8 @@
 #include "core/Interp.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
+#include "environment/printing/WindowPrinting.h"
+#include "environment/tasks/TaskWindow.h"
 #include "environment/dialogs/InputBoxDialog.h"
 #include "environment/dialogs/MessageBoxes.h"
 #include "environment/dialogs/TurtleDialogs.h"
@@ -173,6 +175,10 @@ std::string WindowHost::ProfileString(std::string_view section, std::string_view
   static const Profile profile = Profile::User();
   return profile.GetString(section, key, fallback);
 }
+
+core::TaskWindowService* WindowHost::TaskWindows() { return &main_.Tasks(); }
+
+core::PrintService* WindowHost::Printer() { return &main_.Printing(); }
 
 // ---- keys and the mouse ----
 

@@ -15,9 +15,8 @@ namespace kestrawn::environment {
 
 class TMainWindow;
 
-// The windowed program has every service but task windows and printing,
-// which it does not carry yet; the choosers, which live above the
-// environment, are handed in once they exist (SetChoosers).
+// The windowed program has every service; the choosers, which live above
+// the environment, are handed in once they exist (SetChoosers).
 class WindowHost : public core::Host,
                    public core::TextDevice,
                    public core::InputDevice,
@@ -71,8 +70,8 @@ class WindowHost : public core::Host,
   core::ClipboardService* Clipboard() override { return this; }
   core::MetricsService* Metrics() override { return this; }
   core::ChooserService* Choosers() override { return choosers_; }
-  core::TaskWindowService* TaskWindows() override { return nullptr; }
-  core::PrintService* Printer() override { return nullptr; }
+  core::TaskWindowService* TaskWindows() override;
+  core::PrintService* Printer() override;
   core::EditorService* Editor() override { return this; }
   core::SoundService* Sound() override { return sound_; }
 

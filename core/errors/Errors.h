@@ -32,6 +32,7 @@ enum ErrorWord : std::uint16_t {
   kErrOutOfMemory = 9,
   kErrStopped = 25,
   kErrFloatingPoint = 28,
+  kErrPrintFailed = 49,
   kErrUserError = 100,
   kErrStrayEnd = 0x0410,
 };

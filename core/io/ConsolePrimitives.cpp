@@ -168,7 +168,9 @@ void PrintTextPrimitive(Interp& L) {
     how = yes ? 1 : 2;
   }
   FlushOutput(L);
-  if (PrintService* printer = L.host.Printer()) printer->PrintCommandWindow(how);
+  if (!L.workspace.options.print) return;
+  PrintService* printer = L.host.Printer();
+  if (!printer || printer->PrintCommandWindow(how) == PrintOutcome::Failed) SetError(L, kErrPrintFailed);
 }
 
 Node InputBoxPrimitive(Interp& L, std::uint8_t given, bool withEdit) {

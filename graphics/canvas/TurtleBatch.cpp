@@ -316,6 +316,23 @@ void RequestBoxMessage(Interp& L, std::function<void()> send) {
   if (send) send();
 }
 
+void ComposePicture(Interp& L, const PixelRect& rect, bool turtles, raster::DeviceContext& target) {
+  TurtleWorld& W = World(L);
+  Canvas& canvas = W.canvas;
+  const PixelRect part{std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, canvas.Width() - 1),
+                       std::min(rect.bottom, canvas.Height() - 1)};
+  const bool wasPrinting = canvas.printing;
+  // The turtle index is kept while something composes.
+  canvas.printing = true;
+  for (const PixelRect& tile : ScratchTiles(part)) {
+    canvas.ComposeFromCanvas(tile);
+    if (turtles && !W.batch.open) StampTurtles(L, W, tile);
+    target.BitBlt(tile.left - rect.left, tile.top - rect.top, tile.Width(), tile.Height(), canvas.ScratchDc(), 0, 0,
+                  raster::kSrcCopy);
+  }
+  canvas.printing = wasPrinting;
+}
+
 void PaintGraphicsWindow(Interp& L, const raster::Rect& windowRect) {
   TurtleWorld& W = World(L);
   W.canvas.PaintCanvasPart();

@@ -120,6 +120,13 @@ void RedrawTurtlesInRect(core::Interp& L, const PixelRect& rect);
 void RequestBoxRender(core::Interp& L, const std::string& name);
 void RequestBoxMessage(core::Interp& L, std::function<void()> send);
 
+// The picture of the canvas part [rect] (cut to the canvas) for a
+// printout: copied into [target] with the part's top-left corner at (0, 0)
+// and, with [turtles], the visible turtles composed over it as the flush
+// composes them for the window. While a batch is open the turtles are left
+// out, since their images are changing.
+void ComposePicture(core::Interp& L, const PixelRect& rect, bool turtles, raster::DeviceContext& target);
+
 // Paints the graphics window: the canvas at the scroll origin, then the
 // turtles over the invalid rectangle [windowRect] (window pixels).
 void PaintGraphicsWindow(core::Interp& L, const raster::Rect& windowRect);

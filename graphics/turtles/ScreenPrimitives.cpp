@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/Interp.h"
@@ -11,6 +12,7 @@
 #include "core/errors/Errors.h"
 #include "core/heap/Allocator.h"
 #include "core/heap/Stacks.h"
+#include "core/host/PrintService.h"
 #include "core/values/Checks.h"
 #include "core/values/Lists.h"
 #include "core/values/Numbers.h"
@@ -228,6 +230,7 @@ void PrintGraphics(core::Interp& L, std::uint8_t given) {
     core::DropValues(L, given);
     return;
   }
+  std::optional<core::PrintPart> part;
   if (given == 2) {
     Node rectangle = core::PopValue(L);
     PixelRect r;
@@ -235,15 +238,19 @@ void PrintGraphics(core::Interp& L, std::uint8_t given) {
       core::DropValues(L, 1);
       return;
     }
+    part = core::PrintPart{r.left, r.top, r.right + 1, r.bottom + 1};
   }
   Node mode = core::PopValue(L);
+  std::uint8_t how = 0;
   if (!core::IsEmptyList(L, mode)) {
-    core::TestTruth(L, mode);
+    const bool yes = core::TestTruth(L, mode);
     if (L.errors.code != 0) return;
+    how = yes ? 1 : 2;
   }
-  // With printing allowed, the request is refused plainly: there is no
-  // printing yet, and a print that silently did nothing would look done.
-  if (L.workspace.options.print) core::SetError(L, kErrNoPrinting, core::EntryOfCode(L, core::kCodePrintgraphics, core::PrimitiveLanguage(L)));
+  if (!L.workspace.options.print) return;
+  core::PrintService* printer = L.host.Printer();
+  if (!printer || printer->PrintGraphicsWindow(how, part) == core::PrintOutcome::Failed)
+    core::SetError(L, kErrNoPrinting, core::EntryOfCode(L, core::kCodePrintgraphics, core::PrimitiveLanguage(L)));
 }
 
 }  // namespace kestrawn::graphics

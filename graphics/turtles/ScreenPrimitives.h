@@ -13,7 +13,7 @@ struct Interp;
 
 namespace kestrawn::graphics {
 
-// Error 49: printing is not available.
+// Error 49: nothing to print on, or the print failed.
 inline constexpr std::uint16_t kErrNoPrinting = 49;
 
 // getimage [left up right down]: the extents of the grab from the turtle's

@@ -136,21 +136,20 @@ struct Acts {
 };
 
 // What the commands do in the three states a session passes through. The
-// commands whose services are missing (printing, tasks, the chooser
-// palette, the make-turtle dialog, pictures on the clipboard, and here the
-// picture and directory dialogs, which the fixture does not plug in) act in
-// no state.
+// commands whose services are missing (the chooser palette, the
+// make-turtle dialog, pictures on the clipboard, and here the picture and
+// directory dialogs, which the fixture does not plug in) act in no state.
 const Acts kActs[] = {
-    {cmOpenPicture, false, false, false},     {cmPrintGraphics, false, false, false},
-    {cmPrintText, false, false, false},       {cmDirectory, false, false, false},
-    {cmPrinterSetup, false, false, false},    {cmPrintOptions, false, false, false},
+    {cmOpenPicture, false, false, false},     {cmPrintGraphics, false, true, false},
+    {cmPrintText, false, true, false},       {cmDirectory, false, false, false},
+    {cmPrinterSetup, false, true, false},    {cmPrintOptions, false, false, false},
     {cmNew, false, true, false},              {cmLoadProject, false, true, false},
     {cmLoadProjectShift, false, true, false}, {cmSaveProjectAs, false, true, false},
     {cmSaveProject, false, true, false},      {cmSaveProjectShift, false, true, false},
     {cmCopyPicture, false, false, false},     {cmPastePicture, false, false, false},
     {cmSplitScreen, true, true, true},        {cmGraphicScreen, true, true, true},
     {cmTextScreen, true, true, true},         {cmProcedures, false, false, false},
-    {cmCascadeTasks, false, false, false},    {cmButtonBar, true, true, true},
+    {cmCascadeTasks, true, true, true},    {cmButtonBar, true, true, true},
     {cmEnteredLines, true, true, true},       {cmScreenSizes, false, true, true},
     {cmClearGraphics, true, true, true},      {cmClearText, true, true, true},
     {cmClearAll, true, true, true},           {cmLanguage, true, true, true},
@@ -162,7 +161,7 @@ const Acts kActs[] = {
     {cmChooserMenu, true, true, true},        {cmHideAllTurtles, false, true, true},
     {cmShowAllTurtles, false, true, true},    {cmHelp, false, false, false},
     {cmAbout, true, true, true},              {cmExit, true, true, true},
-    {cmNextWindow, true, true, true},         {cmTaskList, false, false, false},
+    {cmNextWindow, true, true, true},         {cmTaskList, false, true, false},
     {cmChooser, true, true, true},            {cmChooserPalette, false, false, false},
     {cmDemonstrations, false, true, false},   {cmCut, true, true, true},
     {cmCopy, true, true, true},               {cmPaste, true, true, true},
@@ -245,12 +244,16 @@ TEST_F(MainCommandsTest, NothingTheUserCanReachBeepsOrFails) {
   std::filesystem::create_directory(Path("demos"));
   core::SaveProject(*L, Path("demos/one.lgp"));
   L->project.currentName.clear();
+  // The task list needs its tasks.
+  std::filesystem::create_directory(Path("tasks"));
+  std::ofstream(Path("tasks/one.txt")) << "One\r\n";
   const std::set<std::string> errorBoxes = {"ERROR", "ERROR1", "STOP", "OZNAM"};
   auto tryCommand = [&](std::uint16_t command, const char* how, int state) {
     // Closing the program is tested on its own.
     if (command == cmExit) return;
     // New forgets the directories; the browser needs its projects.
     L->files.demoPath = Path("demos");
+    L->files.problemPath = Path("tasks");
     opened.clear();
     beeps = 0;
     Command(command);
@@ -343,9 +346,8 @@ TEST_F(MainCommandsTest, TheRunStateEnablesTheButtons) {
       if (main->ButtonBar().Button(p.command)->IsEnabled()) on.insert(p.command);
     return on;
   };
-  // The chooser palette and the task windows are not there: their buttons
-  // stay disabled.
-  const std::set<std::uint16_t> idle = {213, 211, 302, 301, 303, 996, 998};
+  // The chooser palette is not there: its button stays disabled.
+  const std::set<std::uint16_t> idle = {213, 211, 302, 301, 303, 995, 996, 998};
   const std::set<std::uint16_t> running = {302, 301, 303, 500};
   main->SetRunState(RunState::Idle);
   EXPECT_EQ(enabled(), idle);
@@ -360,7 +362,7 @@ TEST_F(MainCommandsTest, TheRunStateEnablesTheButtons) {
   main->SetProjectFileChooser({});
   main->SetRunState(RunState::Running);
   main->SetRunState(RunState::Idle);
-  EXPECT_EQ(enabled(), (std::set<std::uint16_t>{302, 301, 303, 996, 998}));
+  EXPECT_EQ(enabled(), (std::set<std::uint16_t>{302, 301, 303, 995, 996, 998}));
 }
 
 TEST_F(MainCommandsTest, AButtonShowsItsPictureForItsState) {
