@@ -90,6 +90,9 @@ void EditRequestedProcedures(Interp& L) {
     L.workspace.printoutMode = savedMode;
   }
   if (L.errors.code != 0) return;
+  // The run is over: the program waits for the editor as it waits for a
+  // line.
+  L.host.SetRunState(RunState::Idle);
   std::optional<std::string> edited = editor->EditText(request);
   if (!edited) return;
   LoadText(L, std::move(*edited), request.title);
