@@ -35,7 +35,9 @@ void PrintForEditing(Interp& L, Node name, std::string& title) {
   if (!title.empty()) title += ' ';
   title += text;
   Node record = FindWordByName(L, text);
-  if (record != kNil && At<WordRecord>(L, record)->definition != kNil) {
+  // A procedure is printed as po prints it, and a name po refuses (a
+  // primitive, a secret procedure) is refused with po's error.
+  if (record != kNil && (At<WordRecord>(L, record)->definition != kNil || IsProtectedName(L, record))) {
     PrintProcedure(L, record);
     return;
   }
