@@ -273,6 +273,16 @@ int main(int argc, char** argv) {
   // the few hundred pixels asked for.
   // edit opens a window titled with the procedure's name on its printout,
   // an empty definition for a new name; the caret is on the title line.
+  // Keys typed while a line still runs are dropped when it ends, so the
+  // command window must hold still a good while (its prompt is drawn).
+  focus("the main window lost the keyboard after the first line");
+  int stillPolls = 0;
+  WaitFor("the command window never came to rest before edit", [&] {
+    std::vector<unsigned long> now = BottomStrip(d, main);
+    stillPolls = !now.empty() && now == before ? stillPolls + 1 : 0;
+    before = std::move(now);
+    return stillPolls >= 10;
+  });
   Type(d, "edit \"sq\n");
   Window editor = 0;
   WaitFor("the edit window never appeared",
