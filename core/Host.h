@@ -23,6 +23,7 @@
 #include "core/host/InputDevice.h"
 #include "core/host/MetricsService.h"
 #include "core/host/PrintService.h"
+#include "core/host/SoundService.h"
 #include "core/host/TaskWindowService.h"
 #include "core/host/TextDevice.h"
 #include "core/host/WindowGeometry.h"
@@ -72,6 +73,12 @@ class Host {
   // the user asked to stop.
   virtual bool StopRequested() = 0;
 
+  // The wait of the wait primitive and of timed notes: [milliseconds] pass
+  // while window events are let through. A stop request sets error 25 and
+  // ends the wait early, as does an error that a handler set or the program
+  // closing; the answer is then false.
+  virtual bool WaitMilliseconds(std::uint32_t milliseconds) = 0;
+
   // A box for a failure after which the program cannot go on. The core ends
   // the program itself once the box is closed.
   virtual void ShowFatalBox(std::string_view text, std::string_view caption) = 0;
@@ -98,6 +105,8 @@ class Host {
   virtual PrintService* Printer() = 0;
   // The text editor of edit and editfile.
   virtual EditorService* Editor() = 0;
+  // The speaker, the MIDI synthesizer and wave files.
+  virtual SoundService* Sound() = 0;
 };
 
 }  // namespace kestrawn::core

@@ -60,9 +60,18 @@ void WindowHost::Attach(core::Interp& L) {
   }
   if (!h.updateMainCaption) h.updateMainCaption = [main](core::Interp&) { main->UpdateMainCaption(); };
   main_.SetRunAccelerators(L.workspace.options.fkeys);
+  // The graphics window records the mouse events readkey takes.
+  if (auto* graphics = dynamic_cast<TGraphWindow*>(&main_.Graphics()); graphics != nullptr && !mouse_.take) {
+    mouse_.take = [graphics] { return graphics->TakeMouseEvent(); };
+    mouse_.pending = [graphics] { return graphics->MouseEventPending(); };
+    mouse_.clear = [graphics] { graphics->ClearMouseEvents(); };
+  }
+  main_.SetNotePlaying([&L] { return L.sound.notePlaying; });
 }
 
-void WindowHost::Wait(int milliseconds) { main_.ModalWait(milliseconds); }
+bool WindowHost::WaitMilliseconds(std::uint32_t milliseconds) {
+  return main_.ModalWait(static_cast<int>(milliseconds));
+}
 
 // ---- the text device ----
 

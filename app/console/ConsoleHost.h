@@ -39,6 +39,13 @@ class ConsoleHost final : public core::Host,
   // The interpreter whose error state a stop that ends a wait sets.
   void Attach(core::Interp& L) { L_ = &L; }
 
+  // The sound devices; without them the console has no sound service.
+  void SetSound(core::SoundService* sound) { sound_ = sound; }
+
+  // The next line the command line reads, before the input's: a project's
+  // startup procedure. It is not echoed.
+  void QueueLine(std::string line) { queued_ = std::move(line); }
+
   // Installs the Ctrl+C handler of the process; one console host at a time.
   static void CatchInterrupts();
 
@@ -50,6 +57,8 @@ class ConsoleHost final : public core::Host,
   void SetRunState(core::RunState state) override;
   void ResetBusyCursor() override {}
   bool StopRequested() override;
+  // Sleeps; a Ctrl+C ends the wait as a stop.
+  bool WaitMilliseconds(std::uint32_t milliseconds) override;
   void ShowFatalBox(std::string_view text, std::string_view caption) override;
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
   core::InputDevice* Input() override { return this; }
@@ -62,6 +71,7 @@ class ConsoleHost final : public core::Host,
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
   core::EditorService* Editor() override { return nullptr; }
+  core::SoundService* Sound() override { return sound_; }
 
   // ---- the text device: standard output has no grid, no colours and no
   // cursor of its own ----
@@ -107,8 +117,10 @@ class ConsoleHost final : public core::Host,
   std::FILE* out_;
   bool interactive_;
   core::Interp* L_ = nullptr;
+  core::SoundService* sound_ = nullptr;
   std::uint8_t attribute_ = 0xF0;
   std::vector<char> buffer_;
+  std::optional<std::string> queued_;
   std::size_t position_ = 0;
   bool ended_ = false;
   bool endMarkGiven_ = false;

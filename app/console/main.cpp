@@ -10,7 +10,10 @@
 #include "app/console/ConsoleHost.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
+#include "environment/sound/SystemSound.h"
+#include "environment/video/VideoUnit.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 
@@ -25,6 +28,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
   app::ConsoleHost host(STDIN_FILENO, stdout);
+  sound::SystemSound sound;
+  host.SetSound(&sound);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
   host.Attach(L);
   app::ConsoleHost::CatchInterrupts();
@@ -34,5 +39,15 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // A project named on the command line runs its startup procedure as the
+  // first line.
+  // With -N a project without one leaves the session to the user.
+  hooks.startProject = [&host, &options](core::Interp& L, const std::string& name) {
+    std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
+    if (L.errors.code == 0 && !startup.empty()) host.QueueLine(startup);
+  };
+  // The media command strings run without windows: nothing is notified.
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, nullptr);
+  video::VideoUnit video(L, nullptr, *mci);
   return core::RunLogo(L, options, hooks);
 }
