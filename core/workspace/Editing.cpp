@@ -35,7 +35,9 @@ void PrintForEditing(Interp& L, Node name, std::string& title) {
   if (!title.empty()) title += ' ';
   title += text;
   Node record = FindWordByName(L, text);
-  if (record != kNil && At<WordRecord>(L, record)->definition != kNil) {
+  // A procedure is printed as po prints it, and a name po refuses (a
+  // primitive, a secret procedure) is refused with po's error.
+  if (record != kNil && (At<WordRecord>(L, record)->definition != kNil || IsProtectedName(L, record))) {
     PrintProcedure(L, record);
     return;
   }
@@ -90,6 +92,9 @@ void EditRequestedProcedures(Interp& L) {
     L.workspace.printoutMode = savedMode;
   }
   if (L.errors.code != 0) return;
+  // The run is over: the program waits for the editor as it waits for a
+  // line.
+  L.host.SetRunState(RunState::Idle);
   std::optional<std::string> edited = editor->EditText(request);
   if (!edited) return;
   LoadText(L, std::move(*edited), request.title);

@@ -44,6 +44,9 @@ std::optional<std::string> EditTextModally(TMainWindow& main, std::string title,
     return std::nullopt;
   }
   window->DeleteOnDestroy();
+  // While a program runs (editfile), the run indicator that hides the
+  // popups must leave this one in sight.
+  if (main.RunState() == core::RunState::Running) main.KeepPopupsVisible();
   window->ClearText();
   window->AppendText(text);
   window->EnsureFinalLineBreak();

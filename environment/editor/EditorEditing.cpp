@@ -34,6 +34,16 @@ int LeadingSpaces(std::string_view line) {
   return n;
 }
 
+// The character at a column of a line; the closing zero byte at and beyond
+// its end.
+char CharAt(const std::string& line, int column) {
+  return column >= 0 && column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : '\0';
+}
+
+// Text replacing a selection starts an undo group of its own before the
+// selection goes, so that undo brings the selection back.
+bool StartsReplacing(bool hasSelection, std::uint8_t group) { return hasSelection && group == 0; }
+
 }  // namespace
 
 // ---- moves ----
@@ -67,12 +77,6 @@ void TEditorWindow::KeyRight(bool ctrl) {
     if (!GoToRow(caretRow_ + 1)) return;
     caretCol_ = 0;
   }
-}
-
-// The character at a column of the current line; the closing zero byte at
-// and beyond its end.
-static char CharAt(const std::string& line, int column) {
-  return column >= 0 && column < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column)] : '\0';
 }
 
 void TEditorWindow::WordLeft() {
@@ -216,10 +220,6 @@ void TEditorWindow::DeleteAtCaret() {
   modified_ = true;
   desiredCol_ = caretCol_;
 }
-
-// Text replacing a selection starts an undo group of its own before the
-// selection goes, so that undo brings the selection back.
-static bool StartsReplacing(bool hasSelection, std::uint8_t group) { return hasSelection && group == 0; }
 
 void TEditorWindow::SplitLine() {
   if (mode_ == 3 || mode_ == 6) {

@@ -1,11 +1,14 @@
 // Drives the real kestrawn executable on an X display (run under xvfb-run):
 // starts it, waits for its window to take the keyboard, types a line that
-// prints, checks that the command window's pixels changed, types a drawing
+// prints, checks that the command window's pixels changed, types edit "sq,
+// types a body line into the edit window that opens, closes that window as
+// a window manager would and runs sq, which must draw, types a drawing
 // command and waits for pen pixels in the graphics window above it, starts
 // a second copy without -M and answers its notice with Enter, which must
 // end that copy by itself with exit code 0, starts a run that would last
-// for hours and stops it with Ctrl+Pause (Break), then types bye and
-// expects the program to end with exit code 0.
+// for hours and stops it with Ctrl+Pause (Break), then types bye, answers
+// No to saving the changed workspace and expects the program to end with
+// exit code 0.
 //
 // Nothing here waits a fixed time: every step polls for what it waits for,
 // with a generous deadline, so a slow machine only makes the test slower.
@@ -153,6 +156,28 @@ void Type(Display* d, const std::string& text) {
   }
 }
 
+// Presses and releases the key of [sym].
+void PressKey(Display* d, KeySym sym) {
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  if (code == 0) Fail("a key is missing from the keymap");
+  XTestFakeKeyEvent(d, code, True, 0);
+  XTestFakeKeyEvent(d, code, False, 0);
+  XSync(d, False);
+}
+
+// Asks the window to close, as a window manager does for its close box.
+void AskToClose(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
 // The pixels of the rows [top, top + height) of the window, or nothing when
 // the window cannot be read yet.
 std::vector<unsigned long> Rows(Display* d, Window w, int top, int height) {
@@ -247,6 +272,44 @@ int main(int argc, char** argv) {
   // manager the main window keeps its first size, and the command window may
   // then cover the star's lower half; its upper half is still far more than
   // the few hundred pixels asked for.
+  // edit opens a window titled with the procedure's name on its printout,
+  // an empty definition for a new name; the caret is on the title line.
+  // Keys typed while a line still runs are dropped when it ends, so the
+  // command window must hold still a good while (its prompt is drawn).
+  focus("the main window lost the keyboard after the first line");
+  int stillPolls = 0;
+  WaitFor("the command window never came to rest before edit", [&] {
+    std::vector<unsigned long> now = BottomStrip(d, main);
+    stillPolls = !now.empty() && now == before ? stillPolls + 1 : 0;
+    before = std::move(now);
+    return stillPolls >= 10;
+  });
+  Type(d, "edit \"sq\n");
+  Window editor = 0;
+  WaitFor("the edit window never appeared",
+          [&] { return (editor = FindShownOf(d, DefaultRootWindow(d), "sq", child)) != 0; });
+  WaitFor("the edit window never took the keyboard", [&] {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    if (IsWithin(d, focused, editor)) return true;
+    XSetInputFocus(d, editor, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return false;
+  });
+  PressKey(d, XK_End);
+  Type(d, "\nrepeat 4 [fd 100 rt 90]");
+  AskToClose(d, editor);
+  WaitFor("the edit window did not close",
+          [&] { return FindShownOf(d, DefaultRootWindow(d), "sq", child) == 0; });
+  focus("the main window did not take the keyboard back from the editor");
+  settle("the command window never settled after the editor closed");
+  const int blackBeforeSq = BlackPixels(GraphicsBand(d, main));
+  Type(d, "sq\n");
+  WaitFor("the procedure defined in the editor drew nothing",
+          [&] { return BlackPixels(GraphicsBand(d, main)) - blackBeforeSq >= 150; });
+  settle("the command window never settled after sq ran");
+
   const std::vector<unsigned long> blank = GraphicsBand(d, main);
   if (blank.empty()) Fail("the graphics window could not be read");
   const int blackBefore = BlackPixels(blank);
@@ -304,6 +367,22 @@ int main(int argc, char** argv) {
   // What is typed during a run is dropped at the stop; bye comes after it.
   focus("the main window lost the keyboard after the stop");
   Type(d, "bye\n");
+  // sq changed the workspace: the question whether to save it first is
+  // answered No (the button after the default Yes).
+  Window question = 0;
+  WaitFor("bye asked nothing about the changed workspace",
+          [&] { return (question = FindShownOf(d, DefaultRootWindow(d), "Closing Kestrawn", child)) != 0; });
+  WaitFor("the question never took the keyboard", [&] {
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    if (IsWithin(d, focused, question)) return true;
+    XSetInputFocus(d, question, RevertToParent, CurrentTime);
+    XSync(d, False);
+    return false;
+  });
+  PressKey(d, XK_Tab);
+  PressKey(d, XK_Return);
   int status = 0;
   WaitFor("the program did not end after bye", [&] { return waitpid(child, &status, WNOHANG) == child; });
   child = 0;

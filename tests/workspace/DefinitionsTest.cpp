@@ -226,6 +226,9 @@ TEST_F(DefinitionsTest, EditShowsThePrintoutsAndLoadsBackAChangedText) {
   s.Lines({"to doedit", "edit \"sq", "print \"after", "end"});
   EXPECT_EQ(s.Lines({"doedit"}), "after\n");
   EXPECT_EQ(s.host.editRequests.size(), 2u);
+  // A primitive's name is refused as po refuses it, and no editor opens.
+  EXPECT_EQ(s.Run("edit \"forward"), 0x010B);
+  EXPECT_EQ(s.host.editRequests.size(), 2u);
   // An error in the text taken back is left for the top level to report.
   s.host.edited = "to broken\r\nend\r\nend\r\n";
   EXPECT_EQ(s.Run("edit \"broken"), core::kErrStrayEnd);

@@ -28,35 +28,22 @@ class EditProcedureTest : public testing::OffscreenProgram<> {
     }
     return nullptr;
   }
-
-  // Runs [action] inside the pump once an edit window is open: the probe's
-  // timer asks until then.
-  void WhenEditorOpens(std::function<void(TEditWindow&)> action) {
-    probe_.action = [this, action] {
-      TEditWindow* e = EditWindow();
-      if (e == nullptr) return;
-      MessageQueue::Instance().KillTimer(probe_.Id(), 1);
-      action(*e);
-    };
-    MessageQueue::Instance().SetTimer(probe_.Id(), 1, 10);
-  }
-
-  testing::Probe probe_;
 };
 
 TEST_F(EditProcedureTest, TheTextLeftInTheEditWindowIsDefinedWhenItCloses) {
   std::string shown;
   bool unchanged = false;
   host->steps.push_back([&] { testing::TypeText(*main, "define \"sq [[] [fd 10]]\r"); });
+  host->steps.push_back([&] { testing::TypeText(*main, "edit \"sq\r"); });
+  // The program waits for the edit window as it waits for a line.
   host->steps.push_back([&] {
-    WhenEditorOpens([&](TEditWindow& e) {
-      shown = e.WholeText();
-      platform::testing::TypeKey(e, Qt::Key_Down);
-      platform::testing::TypeKey(e, Qt::Key_End);
-      testing::TypeText(e, "\rrt 90");
-      e.Post(WM_SYSCOMMAND, SC_CLOSE);
-    });
-    testing::TypeText(*main, "edit \"sq\r");
+    TEditWindow* e = EditWindow();
+    ASSERT_NE(e, nullptr);
+    shown = e->WholeText();
+    platform::testing::TypeKey(*e, Qt::Key_Down);
+    platform::testing::TypeKey(*e, Qt::Key_End);
+    testing::TypeText(*e, "\rrt 90");
+    e->Post(WM_SYSCOMMAND, SC_CLOSE);
   });
   host->steps.push_back([&] {
     EXPECT_EQ(EditWindow(), nullptr);
@@ -65,13 +52,15 @@ TEST_F(EditProcedureTest, TheTextLeftInTheEditWindowIsDefinedWhenItCloses) {
   });
   host->steps.push_back([&] {
     EXPECT_TRUE(Shows("rt 90"));
-    // Closed without a change, nothing is defined again.
-    WhenEditorOpens([&](TEditWindow& e) {
-      unchanged = !e.IsModified();
-      e.Post(WM_SYSCOMMAND, SC_CLOSE);
-    });
     main->TextWindow().ClearGrid();
     testing::TypeText(*main, "edit \"sq\r");
+  });
+  // Closed without a change, nothing is defined again.
+  host->steps.push_back([&] {
+    TEditWindow* e = EditWindow();
+    ASSERT_NE(e, nullptr);
+    unchanged = !e->IsModified();
+    e->Post(WM_SYSCOMMAND, SC_CLOSE);
   });
   host->steps.push_back([&] {
     EXPECT_FALSE(Shows("sq defined"));
