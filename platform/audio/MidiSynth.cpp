@@ -6,8 +6,7 @@
 //
 // FluidSynth is loaded when MIDI is first asked for, not linked: it brings
 // in a long chain of libraries (SDL, JACK, the X input extensions among
-// them) that every run of the program would otherwise load, and loading
-// them changes how the program's X windows take their input.
+// them) that every run of the program would otherwise load.
 #include "platform/audio/MidiSynth.h"
 
 #include <alsa/asoundlib.h>
