@@ -18,6 +18,7 @@
 #include "core/host/BoxService.h"
 #include "core/host/ChooserService.h"
 #include "core/host/ClipboardService.h"
+#include "core/host/EditorService.h"
 #include "core/host/InputBoxService.h"
 #include "core/host/InputDevice.h"
 #include "core/host/MetricsService.h"
@@ -51,6 +52,7 @@ class Host {
   using CharSize = core::CharSize;
   using ClipboardFormat = core::ClipboardFormat;
   using TaskWindowRequest = core::TaskWindowRequest;
+  using EditRequest = core::EditRequest;
 
   // ---- The session: every host has these ----
 
@@ -101,6 +103,8 @@ class Host {
   virtual ChooserService* Choosers() = 0;
   virtual TaskWindowService* TaskWindows() = 0;
   virtual PrintService* Printer() = 0;
+  // The text editor of edit and editfile.
+  virtual EditorService* Editor() = 0;
   // The speaker, the MIDI synthesizer and wave files.
   virtual SoundService* Sound() = 0;
 };

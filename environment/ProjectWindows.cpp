@@ -1,6 +1,7 @@
 // The windows' part of a project's settings, and its icon.
 #include "environment/ProjectWindows.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Interp.h"
@@ -18,6 +19,8 @@ namespace {
 
 // A colour attribute of 0 in a project stands for black on white.
 constexpr std::uint8_t kDefaultTextAttribute = 0xF0;
+// More rows than any screen shows are cut to this.
+constexpr int kMostTextRows = 99;
 
 }  // namespace
 
@@ -28,10 +31,12 @@ void InstallWindowProjectHooks(core::Interp& L, TMainWindow& main) {
     graphics::TurtleWorld& W = graphics::World(L);
     if (W.textRows) s.commandRows = static_cast<std::uint16_t>(W.textRows(L));
     s.layout = static_cast<std::uint8_t>(window->Layout());
+    s.buttonBarHidden = window->ButtonBarHeight() == 0 ? 1 : 0;
     s.textAttribute = L.host.Text().TextAttribute();
   };
   h.applySettings = [window](core::Interp& L, const core::ProjectSettings& s) {
-    if (s.commandRows > 0) window->SetTextWindowRows(s.commandRows);
+    if (s.commandRows > 0) window->SetTextWindowRows(std::min<int>(s.commandRows, kMostTextRows));
+    window->ShowButtonBar(s.buttonBarHidden == 0);
     switch (static_cast<ScreenLayout>(s.layout)) {
       case ScreenLayout::Text:
         window->ShowTextScreen();

@@ -1,6 +1,8 @@
 // The windowed program.
 #include "environment/WindowedProgram.h"
 
+#include <algorithm>
+
 #include "core/Interp.h"
 #include "core/project/Project.h"
 #include "graphics/images/BitmapFiles.h"
@@ -71,17 +73,20 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   if (project) {
     // The head gives the project's graphics size before its load applies
     // the rest of its settings.
+    // The file's numbers are clamped to what a canvas can be.
     if (auto head = core::ReadProjectHeader(L, options.project); head && head->graphicsWidth && head->graphicsHeight) {
       graphics::GraphicsSize size = graphics::GetGraphicsSize(L);
-      size.width = head->graphicsWidth;
-      size.height = head->graphicsHeight;
+      size.width = std::clamp<int>(head->graphicsWidth, graphics::kMinGraphicsSide, graphics::kMaxGraphicsSide);
+      size.height = std::clamp<int>(head->graphicsHeight, graphics::kMinGraphicsSide, graphics::kMaxGraphicsSide);
       graphics::SetGraphicsSize(L, size);
     }
   }
   if (!parts.hooks.startProject) {
-    parts.hooks.startProject = [&main](core::Interp& L, const std::string& name) {
+    // With -N a project without a startup procedure leaves the environment
+    // to the user.
+    parts.hooks.startProject = [&main, &options](core::Interp& L, const std::string& name) {
       main.PushBusyCursor(true);
-      std::string startup = core::LoadRunTimeProject(L, name);
+      std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
       main.PopBusyCursor(true);
       if (L.errors.code != 0) return;
       L.workspace.lastLoadedName = L.project.currentName;

@@ -70,6 +70,7 @@ class ConsoleHost final : public core::Host,
   core::ChooserService* Choosers() override { return nullptr; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return nullptr; }
   core::SoundService* Sound() override { return sound_; }
 
   // ---- the text device: standard output has no grid, no colours and no

@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
   if (!world) core::OutOfMemory(L);
   // A project named on the command line runs its startup procedure as the
   // first line.
-  hooks.startProject = [&host](core::Interp& L, const std::string& name) {
-    std::string startup = core::LoadRunTimeProject(L, name);
-    if (L.errors.code == 0) host.QueueLine(startup);
+  // With -N a project without one leaves the session to the user.
+  hooks.startProject = [&host, &options](core::Interp& L, const std::string& name) {
+    std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
+    if (L.errors.code == 0 && !startup.empty()) host.QueueLine(startup);
   };
   // The media command strings run without windows: nothing is notified.
   std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, nullptr);

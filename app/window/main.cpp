@@ -1,9 +1,12 @@
 // kestrawn: the windowed Logo environment.
 #include <QApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "choosers/ChooserHost.h"
 #include "core/startup/CommandLine.h"
+#include "environment/WindowHost.h"
 #include "environment/WindowedProgram.h"
 #include "platform/system/ProgramExit.h"
 #include "platform/window/Window.h"
@@ -15,6 +18,14 @@ int main(int argc, char** argv) {
   platform::InstallDesktopBeep();
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
+  // The choosers live above the environment; they join the program once
+  // the interpreter and the main window exist, and outlive both.
+  std::unique_ptr<choosers::ChooserHost> inputChoosers;
+  environment::WindowedParts parts;
+  parts.ready = [&](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
+    inputChoosers = std::make_unique<choosers::ChooserHost>(L, main);
+    host.SetChoosers(inputChoosers.get());
+  };
   return platform::RunProgram(
-      [&] { platform::EndProgram(environment::RunWindowedLogo(options, {})); }, {});
+      [&] { platform::EndProgram(environment::RunWindowedLogo(options, std::move(parts))); }, {});
 }

@@ -130,8 +130,9 @@ std::string FindStartupProcedure(Interp& L, std::string* lookedFor = nullptr);
 // Loads the project named on the command line with its settings, makes its
 // directory the load path, and answers its startup procedure's name. A
 // load that fails leaves its error; a project without a startup procedure
-// leaves error 4 with the name looked for.
-std::string LoadRunTimeProject(Interp& L, const std::string& name);
+// leaves error 4 with the name looked for when [requireStartup] (the program
+// would have nothing to run), and answers empty otherwise.
+std::string LoadRunTimeProject(Interp& L, const std::string& name, bool requireStartup);
 
 // Makes loadlibrary and the saves of ".lgp" names use the project reader and
 // writer.

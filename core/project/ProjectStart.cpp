@@ -32,7 +32,7 @@ std::string FindStartupProcedure(Interp& L, std::string* lookedFor) {
   return {};
 }
 
-std::string LoadRunTimeProject(Interp& L, const std::string& name) {
+std::string LoadRunTimeProject(Interp& L, const std::string& name, bool requireStartup) {
   LoadProject(L, name, kLoadSettings, 0);
   if (L.errors.code != 0) return {};
   // Files the project loads are found beside it.
@@ -41,7 +41,7 @@ std::string LoadRunTimeProject(Interp& L, const std::string& name) {
   L.files.loadPath = slash == std::string::npos ? std::string() : loaded.substr(0, slash);
   std::string lookedFor;
   std::string startup = FindStartupProcedure(L, &lookedFor);
-  if (startup.empty()) SetError(L, kErrUnknownProcedure, MakeTextWord(L, lookedFor));
+  if (startup.empty() && requireStartup) SetError(L, kErrUnknownProcedure, MakeTextWord(L, lookedFor));
   return startup;
 }
 

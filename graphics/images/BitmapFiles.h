@@ -19,8 +19,10 @@ struct Interp;
 
 namespace kestrawn::graphics {
 
-// The largest canvas side, and so the largest picture a reader accepts.
+// The largest canvas side, and so the largest picture a reader accepts;
+// and the smallest side setgs accepts.
 inline constexpr int kMaxGraphicsSide = 2048;
+inline constexpr int kMinGraphicsSide = 8;
 
 // The options for reading a picture: the program's, with the size bounded
 // by what a canvas can be.

@@ -2,6 +2,7 @@
 // screen picture, the shared pictures and the turtles with their objects.
 #include "graphics/project/ProjectRecords.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -59,9 +60,10 @@ void FillSettings(core::Interp& L, core::ProjectSettings& s) {
 
 bool ApplySettings(core::Interp& L, const core::ProjectSettings& s) {
   GraphicsSize size = GetGraphicsSize(L);
+  // A file's size is clamped to what a canvas can be, as setgs clamps.
   if (s.graphicsWidth != 0 && s.graphicsHeight != 0) {
-    size.width = s.graphicsWidth;
-    size.height = s.graphicsHeight;
+    size.width = std::clamp<int>(s.graphicsWidth, kMinGraphicsSide, kMaxGraphicsSide);
+    size.height = std::clamp<int>(s.graphicsHeight, kMinGraphicsSide, kMaxGraphicsSide);
   }
   size.centred = s.centreGraphics != 0;
   size.scrollBars = s.scrollGraphics != 0;
@@ -85,6 +87,39 @@ bool WriteScreenPicture(core::Interp& L, std::string& out) {
   if (WriteBmp(bmp, *pixels, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) == 0) return false;
   Append(out, bmp);
   return true;
+}
+
+// A turtle's state block as a file gave it: every field is brought into
+// the range the primitives keep, so that no later step meets a state that
+// no primitive could make.
+void SanitiseTurtleState(core::Interp& L, TurtleRecord* t) {
+  if (t->penState > kPenErase) t->penState = kPenDown;
+  if (t->penColorIndex > 15 && t->penColorIndex != kRgbColorIndex) t->penColorIndex = 0;
+  if (t->fillColorIndex > 15 && t->fillColorIndex != kRgbColorIndex) t->fillColorIndex = 0;
+  if (t->penWidth == 0) t->penWidth = 1;
+  if (t->fontNameLength > kFontNameMax) t->fontNameLength = kFontNameMax;
+  if (t->visible > 1) t->visible = 1;
+  const int phases = PhaseCount(L, t->shape);
+  if (t->phase > phases) t->phase = static_cast<std::uint8_t>(std::min(phases, 255));
+}
+
+// The object fields likewise: a window needs its corners in order, and a
+// box a mode and sizes the box primitives accept.
+void SanitiseObject(TurtleRecord* t) {
+  if (t->windowKind > kWindowRegion || t->windowRect.x1 > t->windowRect.x2 || t->windowRect.y2 > t->windowRect.y1)
+    t->windowKind = kNoWindow;
+  const int mode = t->boxByte & 0x0F;
+  if (t->boxByte != 0 && (mode < 1 || mode > 6)) t->boxByte = 0;
+  t->boxCols = std::min<std::uint8_t>(t->boxCols, 99);
+  t->boxRows = std::min<std::uint8_t>(t->boxRows, 99);
+  if (t->boxBackground > 16 && t->boxBackground != 255) t->boxBackground = 0;
+  const int offset = t->boxOffset;  // packed: read by value
+  t->boxOffset = static_cast<std::int16_t>(std::clamp(offset, -1000, 1000));
+  t->boxMargin = std::clamp<std::int8_t>(t->boxMargin, -99, 99);
+  std::int16_t low = t->sliderMin, high = t->sliderMax;
+  if (low < -32767 || high < -32767 || low >= high) low = high = 0;
+  t->sliderMin = low;
+  t->sliderMax = high;
 }
 
 }  // namespace
@@ -158,6 +193,7 @@ void InstallProjectObject(core::Interp& L, std::string_view name, std::string_vi
   TurtleRecord* t = TurtleAt(L, turtle);
   std::memcpy(reinterpret_cast<std::uint8_t*>(t) + kProjectBlock2Offset, object.data(),
               std::min(object.size(), kProjectBlock2Size));
+  SanitiseObject(t);
   // The clip region itself is not stored: it is built again when needed.
   if (t->windowKind == kWindowRegion) t->windowKind = kWindowRect;
   t->windowRegion = 0;
@@ -192,6 +228,7 @@ void InstallProjectRecords(core::Interp& L) {
   h.readSharedPicture = ReadSharedPicture;
   h.writeSharedPicture = WriteSharedPicture;
   h.installTurtle = [](core::Interp& L, Node turtle) {
+    SanitiseTurtleState(L, TurtleAt(L, turtle));
     InstallTurtle(L, turtle);
     return L.errors.code == 0;
   };

@@ -369,7 +369,7 @@ void SetGraphicsSizePrimitive(core::Interp& L, Node list) {
     for (Node rest = list; rest != kNil && !core::IsEmptyList(L, rest) && i < 4; rest = core::ListRest(L, rest), ++i) {
       Node element = core::ListFirst(L, rest);
       if (core::IsEmptyList(L, element)) continue;
-      const std::int32_t n = core::IntegerInRange(L, element, i < 2 ? 8 : 0, i < 2 ? kMaxGraphicsSide : 1);
+      const std::int32_t n = core::IntegerInRange(L, element, i < 2 ? kMinGraphicsSide : 0, i < 2 ? kMaxGraphicsSide : 1);
       if (L.errors.code != 0) return;
       if (i == 0) size.width = n;
       else if (i == 1) size.height = n;

@@ -49,6 +49,7 @@ class TextHost : public core::Host, public core::TextDevice, public core::BoxSer
   core::ChooserService* Choosers() override { return nullptr; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return nullptr; }
   core::SoundService* Sound() override { return nullptr; }
 
   // ---- core::TextDevice ----

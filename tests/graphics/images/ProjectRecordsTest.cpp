@@ -51,6 +51,19 @@ std::string RecordTypes(const std::string& bytes) {
   return out;
 }
 
+// Where the first record of [type] begins, or npos.
+std::size_t RecordAt(const std::string& bytes, int type) {
+  std::size_t at = 0;
+  while (at + 5 <= bytes.size()) {
+    std::uint32_t next = 0;
+    for (int b = 3; b >= 0; --b) next = next << 8 | std::uint8_t(bytes[at + std::size_t(b)]);
+    if (std::uint8_t(bytes[at + 4]) == type) return at;
+    if (bytes[at + 4] == 0 || next <= at) break;
+    at = next;
+  }
+  return std::string::npos;
+}
+
 // The canvas as pixels.
 std::vector<std::uint32_t> CanvasPixels(ImageSession& s) {
   TurtleWorld& W = World(s.L);
@@ -162,6 +175,36 @@ TEST_F(ProjectRecordsTest, ObjectFieldsLoadBackAndAStoredRegionIsBuiltAgain) {
   EXPECT_EQ(region, 0);
   EXPECT_EQ(x1, -10);
   EXPECT_EQ(y2, -10);
+}
+
+TEST_F(ProjectRecordsTest, AStateBlockOutOfRangeIsBroughtIntoRange) {
+  Build();
+  const std::string file = File("state.lgp");
+  core::SaveProject(saved.L, file);
+  ASSERT_EQ(saved.L.errors.code, 0);
+  std::string bytes = ReadAll(file);
+  // The first turtle's block (turtle 0) follows the record's header and count.
+  const std::size_t block = RecordAt(bytes, core::kRecordTurtles) + 5 + 2;
+  auto field = [&](std::size_t offset) -> char& { return bytes[block + offset - kProjectBlock1Offset]; };
+  field(78) = char(200);  // phase, beyond the default shape's phases
+  field(79) = 9;          // pen state
+  field(80) = 40;         // pen colour index
+  field(89) = 99;         // font name length
+  field(128) = field(129) = 0;  // pen width
+  WriteAll(file, bytes);
+  core::LoadProject(loaded.L, file, 0, 0);
+  ASSERT_EQ(loaded.L.errors.code, 0);
+  const TurtleRecord* t = loaded.T("0");
+  ASSERT_NE(t, nullptr);
+  const int phase = t->phase, penState = t->penState, colour = t->penColorIndex, font = t->fontNameLength,
+            width = t->penWidth;
+  // The phase shown lies among the shape's (this one follows the heading).
+  EXPECT_GE(phase, 1);
+  EXPECT_LE(phase, PhaseCount(loaded.L, t->shape));
+  EXPECT_EQ(penState, kPenDown);
+  EXPECT_EQ(colour, 0);
+  EXPECT_EQ(font, 32);
+  EXPECT_EQ(width, 1);
 }
 
 TEST_F(ProjectRecordsTest, BrokenPictureRecordsAreRefusedAndTheWorkspaceStays) {
