@@ -211,9 +211,10 @@ class PlayerDevice final : public MciDevice {
     platform::WakeWaiters();
   }
 
-  QMediaPlayer player_;
+  // Declared last, the player is destroyed before the outputs it uses.
   QAudioOutput audio_;
   QVideoSink sink_;
+  QMediaPlayer player_;
   std::optional<PictureSize> size_;
   platform::Rect destination_;
   platform::WindowId window_ = 0;

@@ -3,9 +3,14 @@
 // Both libraries report failures on standard error by default; their
 // reports are silenced, since a machine without a MIDI device or a sound
 // server is a normal case here, and the console's output is a transcript.
+//
+// FluidSynth is loaded when MIDI is first asked for, not linked: it brings
+// in a long chain of libraries (SDL, JACK, the X input extensions among
+// them) that every run of the program would otherwise load.
 #include "platform/audio/MidiSynth.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <cstdarg>
@@ -22,6 +27,36 @@ constexpr const char* kSoundFonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+// The FluidSynth functions used, bound from the library at run time.
+struct FluidLibrary {
+  void* handle = nullptr;
+#define KESTRAWN_FLUID(name) decltype(&::name) name = nullptr;
+#define KESTRAWN_FLUID_FUNCTIONS                                                                         \
+  KESTRAWN_FLUID(fluid_set_log_function) KESTRAWN_FLUID(new_fluid_settings)                             \
+  KESTRAWN_FLUID(delete_fluid_settings) KESTRAWN_FLUID(new_fluid_synth) KESTRAWN_FLUID(delete_fluid_synth) \
+  KESTRAWN_FLUID(fluid_is_soundfont) KESTRAWN_FLUID(fluid_synth_sfload)                                 \
+  KESTRAWN_FLUID(new_fluid_audio_driver) KESTRAWN_FLUID(delete_fluid_audio_driver)                      \
+  KESTRAWN_FLUID(fluid_synth_system_reset) KESTRAWN_FLUID(fluid_synth_all_notes_off)                    \
+  KESTRAWN_FLUID(fluid_synth_noteon) KESTRAWN_FLUID(fluid_synth_noteoff)                                \
+  KESTRAWN_FLUID(fluid_synth_program_change)
+  KESTRAWN_FLUID_FUNCTIONS
+#undef KESTRAWN_FLUID
+
+  // Whether the library and every function were found.
+  bool Load() {
+    for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so"})
+      if (handle == nullptr) handle = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return false;
+    bool all = true;
+#define KESTRAWN_FLUID(name)                                                 \
+  name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
+  all = all && name != nullptr;
+    KESTRAWN_FLUID_FUNCTIONS
+#undef KESTRAWN_FLUID
+    return all;
+  }
 };
 
 }  // namespace
@@ -97,28 +132,32 @@ struct MidiSynth::Sequencer {
   }
 };
 
+// The library stays loaded once it was: its audio driver's threads may
+// still be winding down when the synthesizer is deleted.
 struct MidiSynth::Software {
+  FluidLibrary f;
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   fluid_audio_driver_t* driver = nullptr;
 
   ~Software() {
-    if (driver != nullptr) delete_fluid_audio_driver(driver);
-    if (synth != nullptr) delete_fluid_synth(synth);
-    if (settings != nullptr) delete_fluid_settings(settings);
+    if (driver != nullptr) f.delete_fluid_audio_driver(driver);
+    if (synth != nullptr) f.delete_fluid_synth(synth);
+    if (settings != nullptr) f.delete_fluid_settings(settings);
   }
 
   bool Make() {
-    for (int level = 0; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, nullptr, nullptr);
-    settings = new_fluid_settings();
+    if (!f.Load()) return false;
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level) f.fluid_set_log_function(level, nullptr, nullptr);
+    settings = f.new_fluid_settings();
     if (settings == nullptr) return false;
-    synth = new_fluid_synth(settings);
+    synth = f.new_fluid_synth(settings);
     if (synth == nullptr) return false;
     bool font = false;
     for (const char* path : kSoundFonts)
-      if (!font && fluid_is_soundfont(path) && fluid_synth_sfload(synth, path, 1) != FLUID_FAILED) font = true;
+      if (!font && f.fluid_is_soundfont(path) && f.fluid_synth_sfload(synth, path, 1) != FLUID_FAILED) font = true;
     if (!font) return false;
-    driver = new_fluid_audio_driver(settings, synth);
+    driver = f.new_fluid_audio_driver(settings, synth);
     return driver != nullptr;
   }
 };
@@ -146,7 +185,7 @@ bool MidiSynth::Open(bool audioOutput) {
     }
     software_ = std::move(s);
   }
-  fluid_synth_system_reset(software_->synth);
+  software_->f.fluid_synth_system_reset(software_->synth);
   open_ = Target::Software;
   return true;
 }
@@ -155,7 +194,7 @@ void MidiSynth::Close() {
   if (open_ == Target::Sequencer) {
     sequencer_->Reset();
   } else if (open_ == Target::Software) {
-    fluid_synth_all_notes_off(software_->synth, -1);
+    software_->f.fluid_synth_all_notes_off(software_->synth, -1);
   }
   open_ = Target::None;
 }
@@ -164,11 +203,12 @@ void MidiSynth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2
   if (open_ == Target::Sequencer) return sequencer_->Send(status, data1, data2);
   if (open_ != Target::Software) return;
   fluid_synth_t* s = software_->synth;
+  const FluidLibrary& f = software_->f;
   const int channel = status & 0x0F;
   switch (status & 0xF0) {
-    case 0x90: fluid_synth_noteon(s, channel, data1, data2); break;
-    case 0x80: fluid_synth_noteoff(s, channel, data1); break;
-    case 0xC0: fluid_synth_program_change(s, channel, data1); break;
+    case 0x90: f.fluid_synth_noteon(s, channel, data1, data2); break;
+    case 0x80: f.fluid_synth_noteoff(s, channel, data1); break;
+    case 0xC0: f.fluid_synth_program_change(s, channel, data1); break;
     default: break;
   }
 }
