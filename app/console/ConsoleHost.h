@@ -39,6 +39,9 @@ class ConsoleHost final : public core::Host,
   // The interpreter whose error state a stop that ends a wait sets.
   void Attach(core::Interp& L) { L_ = &L; }
 
+  // The chooser service: the palette's buttons without a window.
+  void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
+
   // Installs the Ctrl+C handler of the process; one console host at a time.
   static void CatchInterrupts();
 
@@ -58,7 +61,7 @@ class ConsoleHost final : public core::Host,
   core::WindowService* Windows() override { return nullptr; }
   core::ClipboardService* Clipboard() override { return nullptr; }
   core::MetricsService* Metrics() override { return nullptr; }
-  core::ChooserService* Choosers() override { return nullptr; }
+  core::ChooserService* Choosers() override { return choosers_; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
 
@@ -93,6 +96,7 @@ class ConsoleHost final : public core::Host,
   bool AskYesNo(std::string_view, std::string_view) override { return false; }
 
  private:
+  core::ChooserService* choosers_ = nullptr;
   enum class Fill { Byte, End, Empty, Interrupted };
   // Makes a byte of the input available in the buffer: waiting for one with
   // [wait], else only taking what is there already.

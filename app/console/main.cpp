@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "app/console/ConsoleHost.h"
+#include "choosers/palette/ButtonPalette.h"
+#include "choosers/palette/PaletteMetrics.h"
+#include "choosers/palette/WindowlessChoosers.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
 #include "core/startup/TopLevel.h"
 #include "graphics/turtles/TurtleWorld.h"
+#include "core/text/Texts.h"
+#include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
 
 int main(int argc, char** argv) {
@@ -34,5 +39,12 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // The palette's buttons are sized as in the windowed program, so that a
+  // project's buttons read and written here keep their places.
+  raster::FontLibrary fonts;
+  choosers::ButtonPalette palette(
+      gdi, choosers::ChooserButtonMetrics(fonts.Stock(raster::StockFont::System), core::FetchText(L, 465)));
+  choosers::WindowlessChoosers choosers(palette);
+  host.SetChoosers(&choosers);
   return core::RunLogo(L, options, hooks);
 }

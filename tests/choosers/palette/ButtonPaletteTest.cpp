@@ -1,0 +1,146 @@
+// The button model: picture faces are opaque copies that outlive the
+// pictures they came from, records go back and forth without loss, and the
+// columns follow the last button in use.
+#include "choosers/palette/ButtonPalette.h"
+
+#include <gtest/gtest.h>
+
+#include "core/heap/Collector.h"
+#include "core/values/Lists.h"
+#include "graphics/images/Pictures.h"
+#include "tests/graphics/canvas/WorldSession.h"
+
+namespace kestrawn::choosers {
+namespace {
+
+using core::kNil;
+using core::Node;
+
+constexpr ButtonSize kSize{60, 20};
+
+class CountingView : public PaletteView {
+ public:
+  void ButtonChanged(int index) override { ++changed[index]; }
+  void ButtonsChanged() override { ++wholeChanges; }
+  int changed[kButtonCount + 1] = {};
+  int wholeChanges = 0;
+};
+
+class ButtonPaletteTest : public ::testing::Test {
+ protected:
+  ButtonPaletteTest() : s(40, 40, false), palette(s.gdi, kSize) {}
+
+  // The list of one description whose only element is [picture].
+  Node OnePictureButton(Node picture) {
+    core::Rooted roots(s.L, picture);
+    core::ListBuilder description(s.L);
+    description.Add(picture);
+    Node d = description.Finish();
+    roots.Add(d);
+    core::ListBuilder all(s.L);
+    all.Add(d);
+    return all.Finish();
+  }
+
+  Node Parsed(std::string_view text) { return core::ParseStringToList(s.L, text); }
+
+  graphics::testing::WorldSession s;
+  ButtonPalette palette;
+};
+
+TEST_F(ButtonPaletteTest, PictureFacesAreOpaqueCopiesThatOutliveThePicture) {
+  Node picture = s.Picture1({"r b", " #."}, 0, 0);
+  core::Rooted roots(s.L, picture);
+  const raster::BitmapHandle own = graphics::ReadImage(s.L, graphics::PictureImage(s.L, picture, 0)).bitmap;
+  palette.SetButtons(s.L, 0, OnePictureButton(picture));
+  ASSERT_EQ(s.L.errors.code, 0);
+  const PaletteButton& b = palette.Button(1);
+  ASSERT_TRUE(b.up);
+  EXPECT_NE(b.up, own);
+  EXPECT_NE(b.down, b.up) << "the one image is taken twice, each face its own copy";
+  EXPECT_EQ(b.w, 3);
+  EXPECT_EQ(b.h, 2);
+  EXPECT_TRUE(b.label.empty());
+  // The transparent pixels became light grey, the rest kept its colour.
+  picture = kNil;
+  core::FullCollection(s.L);
+  for (raster::BitmapHandle face : {b.up, b.down}) {
+    auto pixels = s.gdi.Get(face);
+    ASSERT_TRUE(pixels) << "a face must not be deleted with the picture";
+    EXPECT_EQ(pixels->Pixel(0, 0), graphics::testing::WorldSession::kRed);
+    EXPECT_EQ(pixels->Pixel(1, 0), raster::ColorRef(0xC0C0C0));
+    EXPECT_EQ(pixels->Pixel(2, 0), graphics::testing::WorldSession::kBlue);
+    EXPECT_EQ(pixels->Pixel(0, 1), raster::ColorRef(0xC0C0C0));
+    EXPECT_EQ(pixels->Pixel(1, 1), raster::kBlack);
+    EXPECT_EQ(pixels->Pixel(2, 1), raster::kWhite);
+  }
+}
+
+TEST_F(ButtonPaletteTest, ReplacingAndClearingFacesFreesExactlyTheirBitmaps) {
+  const std::size_t before = s.gdi.ObjectCount();
+  Node picture = s.Picture1({"rb"}, 0, 0);
+  core::Rooted roots(s.L, picture);
+  palette.SetButtons(s.L, 0, OnePictureButton(picture));
+  palette.SetButtons(s.L, 0, OnePictureButton(picture));
+  ASSERT_EQ(s.L.errors.code, 0);
+  // The picture's image and the two faces of the button.
+  EXPECT_EQ(s.gdi.ObjectCount(), before + 3);
+  palette.SetButtons(s.L, 0, s.L.emptyList);
+  EXPECT_EQ(s.gdi.ObjectCount(), before + 1);
+  picture = kNil;
+  core::FullCollection(s.L);
+  EXPECT_EQ(s.gdi.ObjectCount(), before);
+}
+
+TEST_F(ButtonPaletteTest, RecordsRoundTripThroughTheButton) {
+  palette.SetButtons(s.L, 0, Parsed("[[Go] [fd 10] [5 6 70 30]] [[Hide] [] [0 0 0 0]] [[Pic]]"));
+  ASSERT_EQ(s.L.errors.code, 0);
+  struct Case {
+    int index;
+    std::string label, instruction;
+    bool geometryGiven;
+    std::int16_t x, y, w, h;
+  };
+  const Case cases[] = {
+      {1, "Go", "fd 10", true, 5, 6, 70, 30},
+      {2, "Hide", "", true, 0, 0, 0, 0},
+      {3, "Pic", "", false, -1, 43, 60, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    ButtonDef def = palette.DefOf(s.L, c.index);
+    EXPECT_EQ(def.label, c.label);
+    EXPECT_EQ(def.instruction, c.instruction) << "the record holds the instruction without its CR";
+    EXPECT_EQ(def.geometryGiven, c.geometryGiven);
+    EXPECT_EQ((std::array{def.x, def.y, def.w, def.h}), (std::array{c.x, c.y, c.w, c.h}));
+    // Given back (with the CR the dialog adds), the button is unchanged.
+    const PaletteButton before = palette.Button(c.index);
+    if (!def.instruction.empty()) def.instruction += '\r';
+    ASSERT_TRUE(palette.Apply(s.L, c.index, def));
+    const PaletteButton& after = palette.Button(c.index);
+    EXPECT_EQ(after.label, before.label);
+    EXPECT_EQ(after.instruction, before.instruction);
+    EXPECT_EQ(after.hidden, before.hidden);
+    EXPECT_EQ((std::array{after.x, after.y, after.w, after.h}), (std::array{before.x, before.y, before.w, before.h}));
+  }
+}
+
+TEST_F(ButtonPaletteTest, ColumnsFollowTheLastButtonInUse) {
+  CountingView view;
+  palette.SetView(&view);
+  EXPECT_EQ(palette.ColumnsNeeded(), 1);
+  palette.SetButtons(s.L, 16, Parsed("Sixteen"));
+  EXPECT_EQ(palette.ColumnsNeeded(), 2);
+  EXPECT_EQ(view.changed[16], 1);
+  EXPECT_EQ(view.wholeChanges, 1);
+  // A button of the second column moved back to its default state.
+  palette.SetButtons(s.L, 16, s.L.emptyList);
+  EXPECT_EQ(palette.ColumnsNeeded(), 1);
+  // A second-column button only moved away from its place needs the column.
+  palette.MoveButton(20, 3, 3);
+  EXPECT_EQ(palette.ColumnsNeeded(), 2);
+  palette.SetView(nullptr);
+}
+
+}  // namespace
+}  // namespace kestrawn::choosers
