@@ -69,6 +69,7 @@ void TMainWindow::EnableCommands(Menu& menu) {
   auto set = [&](std::uint16_t command, bool on) { menu.Enable(command, on ? MenuState::Enabled : MenuState::Grayed); };
   set(cmStop, ProgramRunning());
   set(cmRunStartup, runState_ == core::RunState::Idle);
+  set(cmChooserPalette, chooserPalette_ != nullptr);
   // Printing is not available.
   for (std::uint16_t command : {202, 203, 206}) set(command, false);
   menu.Enable(207, MenuState::Disabled);
@@ -188,8 +189,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       QueueKey(kScanF9);
       break;
     case cmChooserPalette:
-      // While idle this opens the chooser palette, which does not exist yet.
       if (runState_ == core::RunState::Running && fkeysVariant_ != 1) QueueKey(kScanF10);
+      else if (chooserPalette_) chooserPalette_();
       break;
     case cmExit:
       Post(WM_COMMAND, CommandWParam(cmLibraryExit, kNotifyMenu), 0);

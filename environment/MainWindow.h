@@ -157,6 +157,9 @@ class TMainWindow : public platform::TOwnerWindow {
   // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
   void SetChooserEntry(ChooserEntry entry) { chooserEntry_ = std::move(entry); }
   ChooserAnswer RunChooser(ChooserKey key, std::string_view word, bool commandMode);
+  // The palette command (F10 while idle) shows or hides the chooser
+  // palette; its item stays greyed until the palette plugs in.
+  void SetChooserPaletteCommand(std::function<void()> toggle) { chooserPalette_ = std::move(toggle); }
 
   // --- the command window's queue, from commands ---
   // A key as two character messages: 0, then its code.
@@ -247,6 +250,7 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<bool()> saveWorkspace_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
+  std::function<void()> chooserPalette_;
 };
 
 }  // namespace kestrawn::environment

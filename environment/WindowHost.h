@@ -15,8 +15,8 @@ namespace kestrawn::environment {
 
 class TMainWindow;
 
-// The windowed program has every service but the chooser palette, task
-// windows and printing, which it does not carry yet.
+// The windowed program has every service but task windows and printing,
+// which it does not carry yet; the choosers plug in through SetChoosers.
 class WindowHost : public core::Host,
                    public core::TextDevice,
                    public core::InputDevice,
@@ -60,7 +60,9 @@ class WindowHost : public core::Host,
   core::WindowService* Windows() override { return this; }
   core::ClipboardService* Clipboard() override { return this; }
   core::MetricsService* Metrics() override { return this; }
-  core::ChooserService* Choosers() override { return nullptr; }
+  core::ChooserService* Choosers() override { return choosers_; }
+  // The chooser palette and the input choosers, once they exist.
+  void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
 
@@ -126,6 +128,7 @@ class WindowHost : public core::Host,
 
   TMainWindow& main_;
   core::Interp* L_ = nullptr;
+  core::ChooserService* choosers_ = nullptr;
   MouseSource mouse_;
   // The code word of an extended key whose 0 was handed out.
   std::optional<std::uint16_t> pendingWord_;

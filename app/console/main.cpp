@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
   // project's buttons read and written here keep their places.
   raster::FontLibrary fonts;
   choosers::ButtonPalette palette(
-      gdi, choosers::ChooserButtonMetrics(fonts.Stock(raster::StockFont::System), core::FetchText(L, 465)));
+      choosers::ChooserButtonMetrics(fonts.Stock(raster::StockFont::System), core::FetchText(L, 465)));
   choosers::WindowlessChoosers choosers(palette);
   host.SetChoosers(&choosers);
+  L.workspace.hooks.recreateChooserWindow = [&palette](core::Interp&) { palette.Clear(); };
   return core::RunLogo(L, options, hooks);
 }

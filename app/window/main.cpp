@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "choosers/palette/ChooserPalette.h"
 #include "core/startup/CommandLine.h"
 #include "environment/WindowedProgram.h"
 #include "platform/system/ProgramExit.h"
@@ -15,6 +16,12 @@ int main(int argc, char** argv) {
   platform::InstallDesktopBeep();
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
+  // The chooser palette outlives the windows it is shown in.
+  std::unique_ptr<choosers::ChooserPalette> palette;
+  environment::WindowedParts parts;
+  parts.ready = [&palette](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
+    palette = choosers::InstallChooserPalette(L, main, host);
+  };
   return platform::RunProgram(
-      [&] { platform::EndProgram(environment::RunWindowedLogo(options, {})); }, {});
+      [&] { platform::EndProgram(environment::RunWindowedLogo(options, std::move(parts))); }, {});
 }

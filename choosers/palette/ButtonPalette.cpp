@@ -95,18 +95,24 @@ Node PictureOfSpec(core::Interp& L, Node word) {
   return value;
 }
 
-// An image without mask holding a copy of [bitmap].
-Node OpaqueImageOf(core::Interp& L, raster::BitmapHandle bitmap) {
+// An image without mask holding a copy of [face].
+Node OpaqueImageOf(core::Interp& L, const raster::ColorBitmap& face) {
   graphics::TurtleWorld& W = graphics::World(L);
   graphics::OwnedBitmaps owned(W.gdi);
-  owned.bitmap = graphics::CopyBitmap(W.guarded, bitmap);
+  owned.bitmap = W.guarded.GuardedCreateCompatibleBitmap(face.Width(), face.Height());
   if (!owned.bitmap) {
     core::SetError(L, graphics::kErrNoResources);
     return kNil;
   }
-  auto pixels = W.gdi.Get(owned.bitmap);
-  const int width = pixels->Width(), height = pixels->Height();
-  return graphics::NewImageNode(L, owned, 0, 0, width, height);
+  *W.gdi.Get(owned.bitmap) = face;
+  return graphics::NewImageNode(L, owned, 0, 0, face.Width(), face.Height());
+}
+
+// A face of the button: a copy of the image's colour bitmap.
+std::shared_ptr<const raster::ColorBitmap> FaceOf(core::Interp& L, Node image) {
+  auto pixels = graphics::World(L).gdi.Get(graphics::ReadImage(L, image).bitmap);
+  if (!pixels) return nullptr;
+  return std::make_shared<const raster::ColorBitmap>(*pixels);
 }
 
 // [image] itself when it has no mask, else a new opaque image whose
@@ -182,7 +188,7 @@ Node LoadButtonPicture(core::Interp& L, Node picture) {
   return graphics::NewPictureOf(L, faces);
 }
 
-ButtonPalette::ButtonPalette(raster::GdiObjects& gdi, ButtonSize size) : gdi_(gdi), size_(size) {
+ButtonPalette::ButtonPalette(ButtonSize size) : size_(size) {
   for (int k = 1; k <= kButtonCount; ++k) {
     PaletteButton& b = buttons_[k - 1];
     const int column = (k - 1) / kButtonsPerColumn, row = (k - 1) % kButtonsPerColumn;
@@ -192,20 +198,10 @@ ButtonPalette::ButtonPalette(raster::GdiObjects& gdi, ButtonSize size) : gdi_(gd
   Clear();
 }
 
-ButtonPalette::~ButtonPalette() {
-  for (PaletteButton& b : buttons_) DeleteBitmaps(b);
-}
-
-void ButtonPalette::DeleteBitmaps(PaletteButton& b) {
-  if (b.down && b.down != b.up) gdi_.Delete(b.down);
-  if (b.up) gdi_.Delete(b.up);
-  b.up = {};
-  b.down = {};
-}
-
 void ButtonPalette::Clear() {
   for (PaletteButton& b : buttons_) {
-    DeleteBitmaps(b);
+    b.up = nullptr;
+    b.down = nullptr;
     b.hidden = false;
     b.label.clear();
     b.instruction.clear();
@@ -234,25 +230,19 @@ int ButtonPalette::ColumnsNeeded() const {
 
 bool ButtonPalette::Apply(core::Interp& L, int index, const ButtonDef& def) {
   PaletteButton& b = buttons_[index - 1];
-  raster::BitmapHandle up, down;
+  std::shared_ptr<const raster::ColorBitmap> up, down;
   if (def.pictures != kNil) {
+    // A picture without images would leave the button without a face.
     const int n = graphics::PictureLength(L, def.pictures);
-    if (n == 0) {
+    if (n > 0) up = FaceOf(L, graphics::PictureImage(L, def.pictures, 0));
+    if (!up) {
       core::SetError(L, kErrEmptyPicture, def.pictures);
       return false;
     }
-    graphics::TurtleWorld& W = graphics::World(L);
-    up = graphics::CopyBitmap(W.guarded, graphics::ReadImage(L, graphics::PictureImage(L, def.pictures, 0)).bitmap);
-    down = n > 1 ? graphics::CopyBitmap(W.guarded, graphics::ReadImage(L, graphics::PictureImage(L, def.pictures, 1)).bitmap) : up;
-    if (!up || !down) {
-      if (up) gdi_.Delete(up);
-      if (down && down != up) gdi_.Delete(down);
-      core::SetError(L, graphics::kErrNoResources);
-      return false;
-    }
+    down = n > 1 ? FaceOf(L, graphics::PictureImage(L, def.pictures, 1)) : up;
+    if (!down) down = up;
   }
   b.hidden = false;
-  DeleteBitmaps(b);
   b.up = up;
   b.down = down;
   b.label = def.pictures != kNil ? std::string() : def.label;
@@ -285,8 +275,8 @@ ButtonDef ButtonPalette::DefOf(core::Interp& L, int index) const {
   if (b.up) {
     Node images[2] = {kNil, kNil};
     core::Rooted roots(L, images[0], images[1]);
-    images[0] = OpaqueImageOf(L, b.up);
-    if (images[0] != kNil && b.down != b.up) images[1] = OpaqueImageOf(L, b.down);
+    images[0] = OpaqueImageOf(L, *b.up);
+    if (images[0] != kNil && b.down != b.up) images[1] = OpaqueImageOf(L, *b.down);
     if (images[0] != kNil && (b.down == b.up || images[1] != kNil))
       def.pictures = graphics::NewPictureOf(L, std::span<const Node>(images, b.down == b.up ? 1 : 2));
   } else {
@@ -418,10 +408,10 @@ Node ButtonPalette::ListForm(core::Interp& L, int index) {
     Node images[2] = {kNil, kNil};
     core::Rooted imageRoots(L, images[0], images[1]);
     const bool two = b.down != b.up;
-    images[0] = OpaqueImageOf(L, b.up);
+    images[0] = OpaqueImageOf(L, *b.up);
     if (images[0] == kNil) return kNil;
     if (two) {
-      images[1] = OpaqueImageOf(L, b.down);
+      images[1] = OpaqueImageOf(L, *b.down);
       if (images[1] == kNil) return kNil;
     }
     face = graphics::NewPictureOf(L, std::span<const Node>(images, two ? 2 : 1));

@@ -2,21 +2,22 @@
 // places and sizes, the list form that setbuttons reads and buttons
 // answers, and the records the button-edit dialog works on.
 //
-// The model owns the bitmaps of picture buttons (copies, never an image's
-// own bitmaps, so that the collector and the palette never delete the same
-// bitmap). A window that shows the palette watches the model through
+// The model owns the faces of picture buttons as bitmaps of its own (copies
+// of an image's pixels, never an image's handle), so that the collector and
+// the palette never share a bitmap, and the faces need no handle table that
+// could go before the palette. A window that shows the palette watches the model through
 // PaletteView; a program without windows keeps the model alone, so that
 // setbuttons, buttons and project files work the same there.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "choosers/palette/ButtonDef.h"
 #include "core/heap/NodeLayout.h"
-#include "platform/raster/GdiObjects.h"
-#include "platform/raster/Handle.h"
+#include "platform/raster/ColorBitmap.h"
 
 namespace kestrawn::core {
 struct Interp;
@@ -32,10 +33,10 @@ struct ButtonSize {
 };
 
 struct PaletteButton {
-  // A picture button's faces; 0 for a text button. down may be the same
-  // handle as up.
-  raster::BitmapHandle up;
-  raster::BitmapHandle down;
+  // A picture button's faces; none for a text button. down may be the same
+  // bitmap as up.
+  std::shared_ptr<const raster::ColorBitmap> up;
+  std::shared_ptr<const raster::ColorBitmap> down;
   std::int16_t defaultX = 0;
   std::int16_t defaultY = 0;
   bool hidden = false;
@@ -62,12 +63,15 @@ class PaletteView {
 
 class ButtonPalette {
  public:
-  ButtonPalette(raster::GdiObjects& gdi, ButtonSize size);
-  ~ButtonPalette();
+  explicit ButtonPalette(ButtonSize size);
   ButtonPalette(const ButtonPalette&) = delete;
   ButtonPalette& operator=(const ButtonPalette&) = delete;
 
   void SetView(PaletteView* view) { view_ = view; }
+  // Forgets [view] when it is the one watching.
+  void DropView(PaletteView* view) {
+    if (view_ == view) view_ = nullptr;
+  }
   ButtonSize Size() const { return size_; }
 
   // Buttons 1..30.
@@ -92,8 +96,8 @@ class ButtonPalette {
   // pictures are a new picture of copies of its bitmaps (the caller roots
   // it).
   ButtonDef DefOf(core::Interp& L, int index) const;
-  // Gives button [index] the record; false, with the error set, when its
-  // bitmaps cannot be copied.
+  // Gives button [index] the record; false, with the error set, for a
+  // picture without images.
   bool Apply(core::Interp& L, int index, const ButtonDef& def);
   // A button dragged to a new place; its size stays.
   void MoveButton(int index, int x, int y);
@@ -101,13 +105,11 @@ class ButtonPalette {
   void Clear();
 
  private:
-  void DeleteBitmaps(PaletteButton& b);
   // An empty button at its default place and size.
   ButtonDef EmptyDef() const;
   core::Node ListForm(core::Interp& L, int index);
   bool ReadDescription(core::Interp& L, int index, core::Node description, core::Node whole);
 
-  raster::GdiObjects& gdi_;
   ButtonSize size_;
   std::array<PaletteButton, kButtonCount> buttons_;
   PaletteView* view_ = nullptr;

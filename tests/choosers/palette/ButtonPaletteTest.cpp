@@ -28,7 +28,7 @@ class CountingView : public PaletteView {
 
 class ButtonPaletteTest : public ::testing::Test {
  protected:
-  ButtonPaletteTest() : s(40, 40, false), palette(s.gdi, kSize) {}
+  ButtonPaletteTest() : s(40, 40, false), palette(kSize) {}
 
   // The list of one description whose only element is [picture].
   Node OnePictureButton(Node picture) {
@@ -51,12 +51,10 @@ class ButtonPaletteTest : public ::testing::Test {
 TEST_F(ButtonPaletteTest, PictureFacesAreOpaqueCopiesThatOutliveThePicture) {
   Node picture = s.Picture1({"r b", " #."}, 0, 0);
   core::Rooted roots(s.L, picture);
-  const raster::BitmapHandle own = graphics::ReadImage(s.L, graphics::PictureImage(s.L, picture, 0)).bitmap;
   palette.SetButtons(s.L, 0, OnePictureButton(picture));
   ASSERT_EQ(s.L.errors.code, 0);
   const PaletteButton& b = palette.Button(1);
   ASSERT_TRUE(b.up);
-  EXPECT_NE(b.up, own);
   EXPECT_NE(b.down, b.up) << "the one image is taken twice, each face its own copy";
   EXPECT_EQ(b.w, 3);
   EXPECT_EQ(b.h, 2);
@@ -64,9 +62,7 @@ TEST_F(ButtonPaletteTest, PictureFacesAreOpaqueCopiesThatOutliveThePicture) {
   // The transparent pixels became light grey, the rest kept its colour.
   picture = kNil;
   core::FullCollection(s.L);
-  for (raster::BitmapHandle face : {b.up, b.down}) {
-    auto pixels = s.gdi.Get(face);
-    ASSERT_TRUE(pixels) << "a face must not be deleted with the picture";
+  for (const auto& pixels : {b.up, b.down}) {
     EXPECT_EQ(pixels->Pixel(0, 0), graphics::testing::WorldSession::kRed);
     EXPECT_EQ(pixels->Pixel(1, 0), raster::ColorRef(0xC0C0C0));
     EXPECT_EQ(pixels->Pixel(2, 0), graphics::testing::WorldSession::kBlue);
@@ -76,20 +72,24 @@ TEST_F(ButtonPaletteTest, PictureFacesAreOpaqueCopiesThatOutliveThePicture) {
   }
 }
 
-TEST_F(ButtonPaletteTest, ReplacingAndClearingFacesFreesExactlyTheirBitmaps) {
+TEST_F(ButtonPaletteTest, NoBitmapHandleOutlivesThePicturesThatHoldIt) {
   const std::size_t before = s.gdi.ObjectCount();
-  Node picture = s.Picture1({"rb"}, 0, 0);
-  core::Rooted roots(s.L, picture);
-  palette.SetButtons(s.L, 0, OnePictureButton(picture));
-  palette.SetButtons(s.L, 0, OnePictureButton(picture));
-  ASSERT_EQ(s.L.errors.code, 0);
-  // The picture's image and the two faces of the button.
-  EXPECT_EQ(s.gdi.ObjectCount(), before + 3);
-  palette.SetButtons(s.L, 0, s.L.emptyList);
-  EXPECT_EQ(s.gdi.ObjectCount(), before + 1);
-  picture = kNil;
+  {
+    Node picture = s.Picture1({"r b"}, 0, 0);
+    Node forms = kNil;
+    core::Rooted roots(s.L, picture, forms);
+    palette.SetButtons(s.L, 0, OnePictureButton(picture));
+    palette.SetButtons(s.L, 0, OnePictureButton(picture));
+    // The list form and the record make images of their own.
+    forms = palette.Buttons(s.L, 0);
+    ASSERT_EQ(s.L.errors.code, 0);
+    ButtonDef def = palette.DefOf(s.L, 1);
+    EXPECT_EQ(graphics::PictureLength(s.L, def.pictures), 2);
+    EXPECT_GT(s.gdi.ObjectCount(), before);
+  }
   core::FullCollection(s.L);
   EXPECT_EQ(s.gdi.ObjectCount(), before);
+  EXPECT_TRUE(palette.Button(1).up) << "the faces are the palette's own";
 }
 
 TEST_F(ButtonPaletteTest, RecordsRoundTripThroughTheButton) {
