@@ -124,6 +124,8 @@ void DrawPreviewImage(raster::DeviceContext& dc, const raster::Rect& box, const 
 
 void SetMakeTurtleChoosers(MakeTurtleChoosers choosers) { Choosers() = std::move(choosers); }
 
+const MakeTurtleChoosers& MakeTurtleChoosersInUse() { return Choosers(); }
+
 TMakeTurtleDialog::TMakeTurtleDialog(core::Interp& L, Window* parent, const MakeTurtleRequest& request,
                                      MakeTurtleValues& values)
     : TBaseDialog(parent, MakeTurtleTemplate()), L_(L), request_(request), values_(values) {}

@@ -59,6 +59,9 @@ struct MakeTurtleChoosers {
   std::function<int(platform::Window& parent, std::string& name, std::vector<int>& phases)> image;
 };
 void SetMakeTurtleChoosers(MakeTurtleChoosers choosers);
+// The choosers in use; the button-edit dialog loads its pictures through
+// the same image dialog.
+const MakeTurtleChoosers& MakeTurtleChoosersInUse();
 
 class TMakeTurtleDialog : public environment::TBaseDialog {
  public:

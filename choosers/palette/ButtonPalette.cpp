@@ -77,22 +77,7 @@ Node PictureOfSpec(core::Interp& L, Node word) {
     }
     return picture;
   }
-  Node record = core::FindWordByName(L, name);
-  Node value = record == kNil ? kNil : core::At<core::WordRecord>(L, record)->value;
-  if (value == kNil) {
-    Node datum = core::MakeTextWord(L, name);
-    core::SetError(L, kErrNoValue, datum);
-    return kNil;
-  }
-  if (!core::IsPicture(L, value)) {
-    core::SetError(L, kErrNotAPicture, value);
-    return kNil;
-  }
-  if (core::IsEmptyPicture(L, value)) {
-    core::SetError(L, kErrEmptyPicture, value);
-    return kNil;
-  }
-  return value;
+  return VariablePicture(L, name);
 }
 
 // An image without mask holding a copy of [face].
@@ -147,6 +132,25 @@ Node NumberList(core::Interp& L, std::initializer_list<std::int32_t> numbers) {
 }
 
 }  // namespace
+
+Node VariablePicture(core::Interp& L, std::string_view name) {
+  Node record = core::FindWordByName(L, name);
+  Node value = record == kNil ? kNil : core::At<core::WordRecord>(L, record)->value;
+  if (value == kNil) {
+    Node datum = core::MakeTextWord(L, name);
+    core::SetError(L, kErrNoValue, datum);
+    return kNil;
+  }
+  if (!core::IsPicture(L, value)) {
+    core::SetError(L, kErrNotAPicture, value);
+    return kNil;
+  }
+  if (core::IsEmptyPicture(L, value)) {
+    core::SetError(L, kErrEmptyPicture, value);
+    return kNil;
+  }
+  return value;
+}
 
 bool PrintWithin(core::Interp& L, Node value, std::size_t limit, std::string& out) {
   core::OutputSink& o = L.out;

@@ -120,6 +120,11 @@ class ButtonPalette {
 // [value] as datum (answer false).
 bool PrintWithin(core::Interp& L, core::Node value, std::size_t limit, std::string& out);
 
+// The picture in the variable [name]: error 3 (the name as datum) when it
+// has no value, 1794 when the value is no picture, 6146 when the picture
+// has no images; nil after an error.
+core::Node VariablePicture(core::Interp& L, std::string_view name);
+
 // A two-image button picture of [picture] (one image is taken twice, of
 // more the first two); an image with a mask is flattened onto light grey,
 // so both faces are opaque. nil, with the error set, when a bitmap cannot

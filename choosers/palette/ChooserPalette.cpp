@@ -1,7 +1,9 @@
 // The chooser palette of the windowed program.
 #include "choosers/palette/ChooserPalette.h"
 
+#include "choosers/palette/ButtonEditDialog.h"
 #include "choosers/palette/PaletteMetrics.h"
+#include "core/heap/Roots.h"
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
 #include "core/text/Texts.h"
@@ -22,6 +24,15 @@ ChooserPalette::ChooserPalette(core::Interp& L, environment::TMainWindow& main, 
       main_(main),
       font_(std::move(systemFont)),
       model_(ChooserButtonMetrics(font_, core::FetchText(L, kTextPaletteTitle))) {
+  editor_ = [this](core::Interp& L, int index) {
+    ButtonDef def = model_.DefOf(L, index);
+    core::Rooted roots(L, def.pictures);
+    TLogoChooserWindow* w = Window();
+    if (!RunButtonEditDialog(L, w, def, index, font_)) return false;
+    model_.Apply(L, index, def);
+    if (TLogoChooserWindow* still = Window()) still->ButtonsChanged();
+    return true;
+  };
   CreateChooserWindow();
 }
 
