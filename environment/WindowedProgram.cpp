@@ -1,9 +1,14 @@
 // The windowed program.
 #include "environment/WindowedProgram.h"
 
+#include <algorithm>
+
 #include "core/Interp.h"
+#include "core/project/Project.h"
+#include "graphics/images/BitmapFiles.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
+#include "environment/ProjectWindows.h"
 #include "environment/WindowHost.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
@@ -60,6 +65,31 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   std::unique_ptr<WindowedTurtleWorld> world = InstallWindowedTurtleWorld(L, main, gdi, parts.hooks);
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
+  InstallWindowProjectHooks(L, main);
+  if (project) {
+    // The head gives the project's graphics size before its load applies
+    // the rest of its settings.
+    // The file's numbers are clamped to what a canvas can be.
+    if (auto head = core::ReadProjectHeader(L, options.project); head && head->graphicsWidth && head->graphicsHeight) {
+      graphics::GraphicsSize size = graphics::GetGraphicsSize(L);
+      size.width = std::clamp<int>(head->graphicsWidth, graphics::kMinGraphicsSide, graphics::kMaxGraphicsSide);
+      size.height = std::clamp<int>(head->graphicsHeight, graphics::kMinGraphicsSide, graphics::kMaxGraphicsSide);
+      graphics::SetGraphicsSize(L, size);
+    }
+  }
+  if (!parts.hooks.startProject) {
+    // With -N a project without a startup procedure leaves the environment
+    // to the user.
+    parts.hooks.startProject = [&main, &options](core::Interp& L, const std::string& name) {
+      main.PushBusyCursor(true);
+      std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
+      main.PopBusyCursor(true);
+      if (L.errors.code != 0) return;
+      L.workspace.lastLoadedName = L.project.currentName;
+      main.UpdateMainCaption();
+      main.StartAfterLoad(true);
+    };
+  }
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);
 }

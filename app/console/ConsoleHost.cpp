@@ -136,6 +136,11 @@ std::optional<std::string> ConsoleHost::ReadLine() {
 }
 
 std::optional<std::string> ConsoleHost::EditLine(std::string_view prompt, bool, bool) {
+  if (queued_) {
+    std::optional<std::string> line = std::move(queued_);
+    queued_.reset();
+    return line;
+  }
   // Prompts are written only to a person at a terminal, so that a piped
   // session's output holds just what the program printed.
   if (interactive_) WriteText(prompt);

@@ -41,6 +41,9 @@ class ConsoleHost final : public core::Host,
 
   // The chooser service: the palette's buttons without a window.
   void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
+  // The next line the command line reads, before the input's: a project's
+  // startup procedure. It is not echoed.
+  void QueueLine(std::string line) { queued_ = std::move(line); }
 
   // Installs the Ctrl+C handler of the process; one console host at a time.
   static void CatchInterrupts();
@@ -112,6 +115,7 @@ class ConsoleHost final : public core::Host,
   core::Interp* L_ = nullptr;
   std::uint8_t attribute_ = 0xF0;
   std::vector<char> buffer_;
+  std::optional<std::string> queued_;
   std::size_t position_ = 0;
   bool ended_ = false;
   bool endMarkGiven_ = false;

@@ -13,9 +13,10 @@
 #include "choosers/palette/WindowlessChoosers.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
+#include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
-#include "graphics/turtles/TurtleWorld.h"
 #include "core/text/Texts.h"
+#include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
 
@@ -47,5 +48,12 @@ int main(int argc, char** argv) {
   choosers::WindowlessChoosers choosers(palette);
   host.SetChoosers(&choosers);
   L.workspace.hooks.recreateChooserWindow = [&palette](core::Interp&) { palette.Clear(); };
+  // A project named on the command line runs its startup procedure as the
+  // first line.
+  // With -N a project without one leaves the session to the user.
+  hooks.startProject = [&host, &options](core::Interp& L, const std::string& name) {
+    std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
+    if (L.errors.code == 0 && !startup.empty()) host.QueueLine(startup);
+  };
   return core::RunLogo(L, options, hooks);
 }

@@ -62,6 +62,15 @@ enum ProjectLoadFlag : std::uint8_t {
 // screen picture.
 inline constexpr std::uint16_t kLibraryRecordMask = 0x7F6;
 
+// The parts of a turtle record a project stores: the state block from the
+// name to the fill mode, and the object block from the text flags to the
+// slider range, both where they lie in the record. A name keeps at most 16
+// characters.
+inline constexpr std::size_t kTurtleDataOffset = 17;
+inline constexpr std::size_t kTurtleStateOffset = 25, kTurtleStateSize = 113;
+inline constexpr std::size_t kTurtleObjectOffset = 138, kTurtleObjectSize = 29;
+inline constexpr std::uint8_t kTurtleNameMax = 16;
+
 #pragma pack(push, 1)
 // The 40-byte settings block of the head record.
 struct ProjectSettings {

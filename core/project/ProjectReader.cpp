@@ -19,6 +19,7 @@
 #include "core/dict/PrimitiveTable.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/SafeWrite.h"
 #include "core/heap/Allocator.h"
 #include "core/io/TextIo.h"
 #include "core/project/Project.h"
@@ -146,6 +147,16 @@ class ProjectReader {
   bool RecordHasData() const { return !in_.Failed() && in_.Position() < recordEnd_; }
   std::uint64_t RecordLeft() const { return in_.Position() < recordEnd_ ? recordEnd_ - in_.Position() : 0; }
   void SetNext(std::uint64_t next) { next_ = next; }
+  // Where the reader stands, to come back to after reading elsewhere.
+  struct Place {
+    std::uint64_t next, recordEnd, position;
+  };
+  Place Here() const { return {next_, recordEnd_, in_.Position()}; }
+  void Return(const Place& p) {
+    next_ = p.next;
+    recordEnd_ = p.recordEnd;
+    in_.Seek(p.position);
+  }
   std::uint64_t Next() const { return next_; }
 
   // A word of [length] characters, coded or not, as a prefixed word whose
@@ -380,13 +391,100 @@ void ApplyCoreSettings(Interp& L, const ProjectSettings& s) {
   if (s.decimalSeparator != 0) L.values.decimalSeparator = s.decimalSeparator;
 }
 
+// The turtles record: the turtles, each a copy of the template with its
+// state block and shape, then the object blocks of turtles by name.
+void ReadTurtles(Interp& L, ProjectReader& in) {
+  ProjectSource& source = in.In();
+  const ProjectHooks& hooks = L.project.hooks;
+  std::uint16_t count = source.Word16();
+  constexpr std::size_t kBlockAt = kTurtleStateOffset - kTurtleDataOffset;
+  for (std::uint16_t i = 0; i < count && !source.Failed(); ++i) {
+    if (in.RecordLeft() < kTurtleStateSize + 1) {
+      source.Fail();
+      return;
+    }
+    Node turtle = NewTurtle(L);
+    Rooted r(L, turtle);
+    source.Block(At<TurtleNode>(L, turtle)->data + kBlockAt, kTurtleStateSize);
+    // Names are kept to 16 characters; a longer length byte is cut so that
+    // lookups compare exactly what is stored.
+    std::uint8_t& nameLength = At<TurtleNode>(L, turtle)->data[kBlockAt];
+    if (nameLength > kTurtleNameMax) nameLength = kTurtleNameMax;
+    std::uint8_t tag = source.Byte();
+    Node shape = tag == kTagNothing ? kNil : in.PictureRef(tag);
+    if (source.Failed()) return;
+    At<TurtleNode>(L, turtle)->shape = shape;
+    if (hooks.installTurtle && !hooks.installTurtle(L, turtle)) return;
+  }
+  while (!source.Failed() && in.RecordHasData()) {
+    std::string name = in.Name();
+    std::uint16_t size = source.Word16();
+    if (source.Failed() || size > in.RecordLeft()) {
+      source.Fail();
+      return;
+    }
+    std::string object = source.Bytes(size);
+    if (object.size() > kTurtleObjectSize) object.resize(kTurtleObjectSize);
+    if (!source.Failed() && hooks.installObject) hooks.installObject(L, name, object);
+  }
+}
+
+// The chooser palette record: the show flag, the buttons and perhaps the
+// window's geometry.
+bool ReadPalette(Interp& L, ProjectReader& in) {
+  ProjectSource& source = in.In();
+  bool show = source.Byte() != 0;
+  Node buttons = in.Value();
+  Node geometry = kNil;
+  Rooted r(L, buttons, geometry);
+  if (!source.Failed() && in.RecordHasData()) geometry = in.Value();
+  if (source.Failed()) return false;
+  if (L.project.hooks.applyPalette) L.project.hooks.applyPalette(L, show, buttons, geometry);
+  return show;
+}
+
+// The shared pictures: the chain of type-10 records from [offset], each one
+// picture, in file order.
+void ReadSharedPictures(Interp& L, ProjectReader& in, std::uint64_t offset) {
+  ProjectSource& source = in.In();
+  ProjectReader::Place place = in.Here();
+  in.SetNext(offset);
+  Node reversed = kNil;
+  Node picture = kNil;
+  Rooted r(L, reversed, picture);
+  for (std::uint8_t type = in.Header(); !source.Failed() && type == kRecordSharedPictures; type = in.Header()) {
+    std::string data = source.Bytes(in.RecordLeft());
+    picture = source.Failed() || !L.project.hooks.readSharedPicture ? kNil
+                                                                      : L.project.hooks.readSharedPicture(L, data);
+    if (picture == kNil) {
+      source.Fail();
+      break;
+    }
+    reversed = Cons(L, picture, reversed);
+  }
+  // The header after the last one was read only to see its type.
+  if (!in.Tolerant() && source.Failed()) return;
+  source.ClearFailure();
+  while (reversed != kNil) {
+    picture = At<ListNode>(L, reversed)->first;
+    L.project.sharedPictures = Cons(L, picture, L.project.sharedPictures);
+    reversed = At<ListNode>(L, reversed)->rest;
+  }
+  in.Return(place);
+}
+
+// Opens project [name] for one of the small readers; -1 when it cannot be.
+int OpenProject(Interp& L, const std::string& name) {
+  return open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 void LoadProject(Interp& L, const std::string& given, std::uint8_t flags, std::uint16_t mask, int fd) {
   std::string name = NormalisedName(L, given);
   L.project.rememberedName = name;
   bool owned = fd < 0;
-  if (owned) fd = open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (owned) fd = OpenProject(L, name);
   if (fd < 0) {
     SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
@@ -394,6 +492,8 @@ void LoadProject(Interp& L, const std::string& given, std::uint8_t flags, std::u
   ProjectSource source(fd, owned);
   ProjectReader in(L, source, flags);
   bool merging = in.Merging();
+  const ProjectHooks& hooks = L.project.hooks;
+  auto has = [&](std::uint8_t type) { return (mask & (1u << type)) != 0; };
 
   std::uint8_t type = in.Header();
   if (type != kRecordHead) source.Fail();
@@ -420,30 +520,55 @@ void LoadProject(Interp& L, const std::string& given, std::uint8_t flags, std::u
     if (settings.language <= 1) SetPrimitiveLanguage(L, settings.language);
     else if (letter == LanguageLetter()) SetPrimitiveLanguage(L, kLocal);
     else source.Fail();
-    if (L.project.hooks.applySettings && !L.project.hooks.applySettings(L, settings)) source.Fail();
+    if (hooks.applyGraphicsSettings && !hooks.applyGraphicsSettings(L, settings)) source.Fail();
+    if (hooks.applySettings && !hooks.applySettings(L, settings)) source.Fail();
   }
-  (void)sharedOffset;
 
-  std::string title, description, third;
+  std::string title, description, third, icon;
+  bool iconRead = false;
   // The first pass: texts, picture and icon right after the head.
   type = source.Failed() ? kRecordEnd : in.Header();
   while (!source.Failed() && (type == kRecordTexts || type == kRecordPicture || type == kRecordIcon)) {
-    if (type == kRecordTexts && (mask & (1u << kRecordTexts)) && !merging) {
+    if (type == kRecordTexts && has(type) && !merging) {
       title = in.Name();
       if (in.RecordHasData()) description = in.Name();
       if (in.RecordHasData()) third = in.Name();
+    } else if (type == kRecordIcon && has(type) && !merging) {
+      icon = source.Bytes(in.RecordLeft());
+      iconRead = true;
+      if (!source.Failed() && hooks.applyIcon && !hooks.applyIcon(L, icon)) source.Fail();
+    } else if (type == kRecordPicture && has(type)) {
+      std::string bmp = source.Bytes(in.RecordLeft());
+      if (!source.Failed() && hooks.readScreenPicture && !hooks.readScreenPicture(L, bmp)) source.Fail();
     }
+    if (source.Failed()) break;
     type = in.Header();
   }
 
+  // The pictures the turtles and values refer to.
+  constexpr std::uint16_t kPictureUsers = 1u << kRecordTurtles | 1u << kRecordVariable | 1u << kRecordPlist |
+                                          1u << kRecordSharedPictures;
+  if (!source.Failed() && sharedOffset != 0 && (mask & kPictureUsers) != 0) {
+    if (sharedOffset < 0 || static_cast<std::uint64_t>(sharedOffset) >= source.Size()) source.Fail();
+    else ReadSharedPictures(L, in, static_cast<std::uint64_t>(sharedOffset));
+  }
+
   // The second pass, up to the end record.
+  bool turtlesRead = false, showPalette = false;
   while (!source.Failed() && type != kRecordEnd) {
-    if (mask & (1u << type)) {
+    if (has(type)) {
       switch (type) {
         case kRecordProcedure:
         case kRecordVariable:
         case kRecordPlist:
           ReadNamedRecord(L, in, type, flags);
+          break;
+        case kRecordTurtles:
+          ReadTurtles(L, in);
+          turtlesRead = true;
+          break;
+        case kRecordPalette:
+          if (!merging) showPalette = ReadPalette(L, in);
           break;
         default:
           break;
@@ -457,18 +582,188 @@ void LoadProject(Interp& L, const std::string& given, std::uint8_t flags, std::u
     type = in.Header();
   }
   L.project.sharedPictures = kNil;
+  if (turtlesRead && hooks.turtlesLoaded) hooks.turtlesLoaded(L);
   if (in.Tolerant()) source.ClearFailure();
   if (source.Failed()) {
     SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
   }
   if (!merging) {
+    if (showPalette && hooks.showPalette) hooks.showPalette(L);
     L.project.currentName = name;
     L.project.mask = fileMask;
     L.project.title = title;
     L.project.description = description;
     L.project.thirdText = third;
+    if (iconRead || has(kRecordIcon)) L.project.icon = icon;
   }
+}
+
+std::optional<ProjectSettings> ReadProjectHeader(Interp& L, const std::string& given) {
+  std::string name = NormalisedName(L, given);
+  L.project.rememberedName = name;
+  ProjectSource source(OpenProject(L, name), true);
+  ProjectReader in(L, source, 0);
+  if (in.Header() != kRecordHead) return std::nullopt;
+  source.Word16();
+  source.Word16();
+  ProjectSettings settings;
+  source.Block(&settings, sizeof settings);
+  if (source.Failed()) return std::nullopt;
+  return settings;
+}
+
+ProjectPreview ReadProjectPreview(Interp& L, const std::string& name) {
+  ProjectPreview preview;
+  ProjectSource source(OpenProject(L, name + ".lgp"), true);
+  ProjectReader in(L, source, 0);
+  if (in.Header() != kRecordHead) return preview;
+  std::uint8_t type = in.Header();
+  if (!source.Failed() && type == kRecordIcon) {
+    preview.icon = source.Bytes(in.RecordLeft());
+    if (source.Failed()) preview.icon.clear();
+    type = in.Header();
+  }
+  if (!source.Failed() && type == kRecordTexts) {
+    in.Name();
+    if (in.RecordHasData()) {
+      std::string description = in.Name();
+      if (!source.Failed()) preview.description = description;
+    }
+  }
+  return preview;
+}
+
+namespace {
+
+// A stored-picture name: "#n" and a project name, or a project name alone
+// (n is then 0, the screen picture).
+std::string SplitPictureName(Interp& L, const std::string& given, std::size_t& number) {
+  std::string name = given;
+  number = 0;
+  if (!name.empty() && name.front() == '#') {
+    std::size_t i = 1;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000)
+      number = number * 10 + static_cast<std::size_t>(name[i++] - '0');
+    name = name.substr(i);
+  }
+  return NormalisedName(L, name);
+}
+
+struct ProjectRecordBytes {
+  std::uint8_t type;
+  std::string data;
+};
+
+// Every record of a project in chain order (the end record included), then
+// the appendix's pictures; false for a file that is not a whole project.
+bool ReadAllRecords(Interp& L, const std::string& name, std::vector<ProjectRecordBytes>& records,
+                    std::vector<std::string>& appendix) {
+  ProjectSource source(OpenProject(L, name), true);
+  ProjectReader in(L, source, 0);
+  std::uint8_t type = in.Header();
+  if (source.Failed() || type != kRecordHead) return false;
+  for (;;) {
+    records.push_back({type, source.Bytes(in.RecordLeft())});
+    if (source.Failed()) return false;
+    if (type == kRecordEnd) break;
+    type = in.Header();
+    if (source.Failed()) return false;
+  }
+  while (in.Next() + kRecordHeaderSize <= source.Size()) {
+    type = in.Header();
+    if (source.Failed() || type != kRecordPicture) return false;
+    appendix.push_back(source.Bytes(in.RecordLeft()));
+    if (source.Failed()) return false;
+  }
+  return true;
+}
+
+void PutInt32(std::string& out, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& given, bool sizeOnly) {
+  std::size_t number = 0;
+  std::string name = SplitPictureName(L, given, number);
+  ProjectSource source(OpenProject(L, name), true);
+  ProjectReader in(L, source, 0);
+  if (in.Header() != kRecordHead) return std::nullopt;
+  source.Word16();
+  source.Word16();
+  ProjectSettings settings;
+  source.Block(&settings, sizeof settings);
+  if (source.Failed()) return std::nullopt;
+  std::uint8_t type = in.Header();
+  if (number == 0) {
+    // The screen picture lies among the records right after the head.
+    while (!source.Failed() && (type == kRecordTexts || type == kRecordIcon)) type = in.Header();
+    if (!source.Failed() && type == kRecordPicture) {
+      ProjectPicture picture{source.Bytes(in.RecordLeft()), std::nullopt};
+      if (source.Failed()) return std::nullopt;
+      return picture;
+    }
+    if (sizeOnly && settings.Valid()) return ProjectPicture{{}, settings};
+    return std::nullopt;
+  }
+  // The appendix: the picture records after the end record, counted from 1.
+  while (!source.Failed() && type != kRecordEnd) type = in.Header();
+  for (std::size_t n = 1; !source.Failed(); ++n) {
+    if (in.Next() + kRecordHeaderSize > source.Size()) return std::nullopt;
+    type = in.Header();
+    if (source.Failed() || type != kRecordPicture) return std::nullopt;
+    if (n == number) {
+      ProjectPicture picture{source.Bytes(in.RecordLeft()), std::nullopt};
+      if (source.Failed()) return std::nullopt;
+      return picture;
+    }
+  }
+  return std::nullopt;
+}
+
+bool StoreProjectPicture(Interp& L, const std::string& given, std::string_view bmp) {
+  std::size_t number = 0;
+  std::string name = SplitPictureName(L, given, number);
+  std::vector<ProjectRecordBytes> records;
+  std::vector<std::string> appendix;
+  if (!ReadAllRecords(L, name, records, appendix)) return false;
+  if (number == 0) {
+    // The screen picture belongs to the records right after the head.
+    std::size_t i = 1;
+    while (i < records.size() && (records[i].type == kRecordTexts || records[i].type == kRecordIcon)) ++i;
+    if (i < records.size() && records[i].type == kRecordPicture) records[i].data = std::string(bmp);
+    else records.insert(records.begin() + static_cast<std::ptrdiff_t>(i), {kRecordPicture, std::string(bmp)});
+    auto& head = records.front().data;
+    if (head.size() >= 2) head[0] = static_cast<char>(head[0] | 1u << kRecordPicture);
+  } else if (number <= appendix.size()) {
+    appendix[number - 1] = std::string(bmp);
+  } else if (number == appendix.size() + 1) {
+    appendix.emplace_back(bmp);
+  } else {
+    return false;
+  }
+
+  // The records again with their new offsets; the head's shared-picture
+  // offset follows the first shared-picture record.
+  std::string out;
+  std::size_t sharedAt = 0;
+  auto put = [&](std::uint8_t type, const std::string& data) {
+    const std::size_t at = out.size();
+    out.append(4, '\0');
+    out.push_back(static_cast<char>(type));
+    out += data;
+    PutInt32(out, at, static_cast<std::uint32_t>(out.size()));
+    if (type == kRecordSharedPictures && sharedAt == 0) sharedAt = at;
+  };
+  for (const ProjectRecordBytes& r : records) put(r.type, r.data);
+  for (const std::string& picture : appendix) put(kRecordPicture, picture);
+  constexpr std::size_t kSharedOffsetAt = kRecordHeaderSize + 4 + sizeof(ProjectSettings);
+  if (records.front().data.size() >= kSharedOffsetAt - kRecordHeaderSize + 4)
+    PutInt32(out, kSharedOffsetAt, static_cast<std::uint32_t>(sharedAt));
+  if (out.size() > 0x7FFFFFFF) return false;
+  return ReplaceFileContents(OsFileName(name), out);
 }
 
 }  // namespace kestrawn::core

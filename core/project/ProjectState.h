@@ -25,6 +25,8 @@ struct ProjectState {
   std::string title;
   std::string description;
   std::string thirdText;
+  // The icon record of the project loaded last, kept to be written back.
+  std::string icon;
   // The record mask of the project loaded last.
   std::uint16_t mask = 0;
   // The shared pictures of the file being read, in file order (a list; a

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Interp.h"
@@ -47,6 +48,11 @@ class ProjectBuffer {
     for (int i = 0; i < 4; ++i) data_[at + i] = static_cast<char>(u >> (8 * i));
   }
   std::size_t Size() const { return data_.size(); }
+  std::int32_t Int32At(std::size_t at) const {
+    std::uint32_t u = 0;
+    for (int i = 3; i >= 0; --i) u = u << 8 | static_cast<std::uint8_t>(data_[at + i]);
+    return static_cast<std::int32_t>(u);
+  }
   const std::string& Data() const { return data_; }
 
   // Starts a record of [type]; its next offset is patched when the next
@@ -55,8 +61,25 @@ class ProjectBuffer {
     if (open_) PatchInt32(openAt_, static_cast<std::int32_t>(Size()));
     openAt_ = Size();
     open_ = true;
+    records_.push_back(openAt_);
     Int32(0);
     Byte(type);
+  }
+  // Appends the records of [body], written as a buffer of its own: their
+  // next offsets move by where the body lands, and its last record stays
+  // open here.
+  void Append(const ProjectBuffer& body) {
+    if (body.records_.empty()) return;
+    const std::size_t base = Size();
+    if (open_) PatchInt32(openAt_, static_cast<std::int32_t>(base));
+    data_ += body.data_;
+    for (std::size_t i = 0; i < body.records_.size(); ++i) {
+      const std::size_t at = base + body.records_[i];
+      records_.push_back(at);
+      if (i + 1 < body.records_.size()) PatchInt32(at, Int32At(at) + static_cast<std::int32_t>(base));
+    }
+    openAt_ = records_.back();
+    open_ = true;
   }
   void EndRecords() {
     BeginRecord(kRecordEnd);
@@ -66,13 +89,32 @@ class ProjectBuffer {
 
  private:
   std::string data_;
+  std::vector<std::size_t> records_;
   std::size_t openAt_ = 0;
   bool open_ = false;
 };
 
+// The pictures a save refers to, in the order first met; each becomes one
+// shared-picture record, and a reference is its place from 1.
+class PictureTable {
+ public:
+  std::uint16_t IndexOf(Node picture) {
+    auto [it, added] = index_.try_emplace(picture, static_cast<std::uint16_t>(pictures_.size() + 1));
+    if (added) pictures_.push_back(picture);
+    return it->second;
+  }
+  const std::vector<Node>& Pictures() const { return pictures_; }
+  bool Full() const { return pictures_.size() >= 0xFFFF; }
+
+ private:
+  std::vector<Node> pictures_;
+  std::unordered_map<Node, std::uint16_t> index_;
+};
+
 class ValueWriter {
  public:
-  ValueWriter(Interp& L, ProjectBuffer& out, bool coded) : L_(L), out_(out), coded_(coded) {}
+  ValueWriter(Interp& L, ProjectBuffer& out, PictureTable& pictures, bool coded)
+      : L_(L), out_(out), pictures_(pictures), coded_(coded) {}
 
   // False when a word is too long for the format.
   bool ok = true;
@@ -167,15 +209,36 @@ class ValueWriter {
       return;
     }
     if (tag == Tag::Word && IsPicture(L_, v)) {
-      // Pictures travel in the shared-picture records of the turtle world.
-      out_.Byte(kTagNothing);
+      Picture(v);
       return;
     }
     Text(WordOf(v));
   }
 
+ public:
+  // A picture: the default shape and the empty picture by their own tags,
+  // any other by its place in the shared pictures.
+  void Picture(Node v) {
+    if (v == kNil) {
+      out_.Byte(kTagNothing);
+    } else if (v == At<TurtleNode>(L_, L_.turtleTemplate)->shape) {
+      out_.Byte(kTagDefaultShape);
+    } else if (At<WordNode>(L_, v)->subtype == kPicture) {
+      out_.Byte(kTagEmptyPicture);
+    } else if (pictures_.Full()) {
+      ok = false;
+      out_.Byte(kTagNothing);
+    } else {
+      out_.Byte(kTagPictureRef);
+      out_.Word16(pictures_.IndexOf(v));
+    }
+  }
+
+ private:
+
   Interp& L_;
   ProjectBuffer& out_;
+  PictureTable& pictures_;
   bool coded_;
 };
 
@@ -188,6 +251,7 @@ ProjectSettings CurrentSettings(Interp& L) {
   s.promptLength = static_cast<std::uint8_t>(std::min<std::size_t>(prompt.size(), sizeof s.prompt));
   std::memcpy(s.prompt, prompt.data(), s.promptLength);
   s.decimalSeparator = L.values.decimalSeparator;
+  if (L.project.hooks.fillGraphicsSettings) L.project.hooks.fillGraphicsSettings(L, s);
   if (L.project.hooks.fillSettings) L.project.hooks.fillSettings(L, s);
   return s;
 }
@@ -209,10 +273,51 @@ char EncodeProjectChar(char plain, std::size_t position) {
 
 char DecodeProjectChar(char coded, std::size_t position) { return EncodeProjectChar(coded, position); }
 
+namespace {
+
+// The turtles record: the state blocks and shapes of every turtle in drawing
+// order, then an object block for each turtle whose object fields are set.
+void WriteTurtles(Interp& L, ProjectBuffer& out, ValueWriter& values) {
+  std::vector<Node> turtles;
+  L.project.hooks.forEachTurtle(L, [&](Node t) { turtles.push_back(t); });
+  if (turtles.empty() || turtles.size() > 0xFFFF) return;
+  out.BeginRecord(kRecordTurtles);
+  out.Word16(static_cast<std::uint16_t>(turtles.size()));
+  constexpr std::size_t kStateAt = kTurtleStateOffset - kTurtleDataOffset;
+  constexpr std::size_t kObjectAt = kTurtleObjectOffset - kTurtleDataOffset;
+  for (Node t : turtles) {
+    out.Bytes(At<TurtleNode>(L, t)->data + kStateAt, kTurtleStateSize);
+    values.Picture(At<TurtleNode>(L, t)->shape);
+  }
+  for (Node t : turtles) {
+    const std::uint8_t* object = At<TurtleNode>(L, t)->data + kObjectAt;
+    bool set = false;
+    for (std::size_t i = 0; i < kTurtleObjectSize; ++i) set = set || object[i] != 0;
+    if (!set) continue;
+    const std::uint8_t* name = At<TurtleNode>(L, t)->data + kStateAt;
+    values.Text(std::string_view(reinterpret_cast<const char*>(name + 1), std::min<std::uint8_t>(name[0], kTurtleNameMax)));
+    out.Word16(kTurtleObjectSize);
+    out.Bytes(object, kTurtleObjectSize);
+  }
+}
+
+}  // namespace
+
 void SaveProject(Interp& L, const std::string& given) {
   std::string name = given.empty() ? L.project.currentName : given;
+  const ProjectHooks& hooks = L.project.hooks;
+
+  // The palette's list is made first: from here on nothing is allocated, so
+  // no node moves while the writer walks the workspace.
+  bool showPalette = false;
+  Node buttons = kNil, geometry = kNil;
+  Rooted r(L, buttons, geometry);
+  bool palette = hooks.savePalette && hooks.savePalette(L, showPalette, buttons, geometry);
+
   ProjectBuffer out;
-  ValueWriter values(L, out, L.workspace.options.codedSave);
+  PictureTable pictures;
+  bool ok = true;
+  const bool coded = L.workspace.options.codedSave;
 
   std::uint16_t mask = 1u << kRecordHead | 1u << kRecordEnd;
   out.BeginRecord(kRecordHead);
@@ -221,16 +326,40 @@ void SaveProject(Interp& L, const std::string& given) {
   out.Word16(0);
   ProjectSettings settings = CurrentSettings(L);
   out.Bytes(&settings, sizeof settings);
-  out.Int32(0);  // no shared pictures
+  std::size_t sharedAt = out.Size();
+  out.Int32(0);
 
+  // The icon and then the texts come right after the head, where the
+  // demonstration browser looks for them.
+  if (!L.project.icon.empty()) {
+    mask |= 1u << kRecordIcon;
+    out.BeginRecord(kRecordIcon);
+    out.Bytes(L.project.icon.data(), L.project.icon.size());
+  }
+  ValueWriter texts(L, out, pictures, coded);
   if (!L.project.title.empty() || !L.project.description.empty() || !L.project.thirdText.empty()) {
     mask |= 1u << kRecordTexts;
     out.BeginRecord(kRecordTexts);
-    values.Text(L.project.title);
-    values.Text(L.project.description);
-    if (!L.project.thirdText.empty()) values.Text(L.project.thirdText);
+    texts.Text(L.project.title);
+    texts.Text(L.project.description);
+    if (!L.project.thirdText.empty()) texts.Text(L.project.thirdText);
+  }
+  std::string screen;
+  if (hooks.writeScreenPicture && hooks.writeScreenPicture(L, screen)) {
+    mask |= 1u << kRecordPicture;
+    out.BeginRecord(kRecordPicture);
+    out.Bytes(screen.data(), screen.size());
   }
 
+  // The turtles, names and palette go to a buffer of their own, so that the
+  // pictures they refer to are known before the shared pictures are written
+  // in front of them.
+  ProjectBuffer body;
+  ValueWriter values(L, body, pictures, coded);
+  if (hooks.forEachTurtle) {
+    WriteTurtles(L, body, values);
+    mask |= 1u << kRecordTurtles;
+  }
   ForEachWord(L, [&](Node record) {
     const auto* w = At<WordRecord>(L, record);
     if (w->definition == kNil) return;
@@ -239,39 +368,59 @@ void SaveProject(Interp& L, const std::string& given) {
     if (w->flags & kFlagBuriedProcedure) flag |= 1;
     if (w->flags & kFlagSecret) flag |= 2;
     if (w->code != 0) flag |= 4;  // the name of a primitive
-    WriteNamed(L, out, values, kRecordProcedure, flag, record, w->definition);
+    WriteNamed(L, body, values, kRecordProcedure, flag, record, w->definition);
   });
   ForEachWord(L, [&](Node record) {
     const auto* w = At<WordRecord>(L, record);
     if (w->value == kNil) return;
     mask |= 1u << kRecordVariable;
-    WriteNamed(L, out, values, kRecordVariable, (w->flags & kFlagBuriedVariable) ? 1 : 0, record, w->value);
+    WriteNamed(L, body, values, kRecordVariable, (w->flags & kFlagBuriedVariable) ? 1 : 0, record, w->value);
   });
   ForEachWord(L, [&](Node record) {
     const auto* w = At<WordRecord>(L, record);
     if (w->plist == kNil) return;
     mask |= 1u << kRecordPlist;
-    out.BeginRecord(kRecordPlist);
-    out.Byte((w->flags & kFlagBuriedPlist) ? 1 : 0);
+    body.BeginRecord(kRecordPlist);
+    body.Byte((w->flags & kFlagBuriedPlist) ? 1 : 0);
     values.Text(RecordName(L, record));
     // The reader puts each pair in front, so the pairs go last first.
     std::vector<Node> pairs;
     for (Node n = w->plist; n != kNil && At<ListNode>(L, n)->rest != kNil;
          n = At<ListNode>(L, At<ListNode>(L, n)->rest)->rest)
       pairs.push_back(n);
-    out.Byte(kTagListBegin);
+    body.Byte(kTagListBegin);
     for (auto it = pairs.rbegin(); it != pairs.rend(); ++it) {
       values.Value(At<ListNode>(L, *it)->first);
       values.Value(At<ListNode>(L, At<ListNode>(L, *it)->rest)->first);
     }
-    out.Byte(kTagListEnd);
+    body.Byte(kTagListEnd);
   });
+  if (palette) {
+    mask |= 1u << kRecordPalette;
+    body.BeginRecord(kRecordPalette);
+    body.Byte(showPalette ? 1 : 0);
+    values.Value(buttons);
+    if (geometry != kNil) values.Value(geometry);
+  }
+
+  if (!pictures.Pictures().empty()) {
+    mask |= 1u << kRecordSharedPictures;
+    out.PatchInt32(sharedAt, static_cast<std::int32_t>(out.Size()));
+    std::string data;
+    for (Node picture : pictures.Pictures()) {
+      data.clear();
+      if (!hooks.writeSharedPicture || !hooks.writeSharedPicture(L, picture, data)) ok = false;
+      out.BeginRecord(kRecordSharedPictures);
+      out.Bytes(data.data(), data.size());
+    }
+  }
+  out.Append(body);
   out.EndRecords();
 
   std::string data = out.Data();
   data[maskAt] = static_cast<char>(mask);
   data[maskAt + 1] = static_cast<char>(mask >> 8);
-  if (!values.ok || !ReplaceFileContents(OsFileName(name), data)) {
+  if (!ok || !texts.ok || !values.ok || data.size() > 0x7FFFFFFF || !ReplaceFileContents(OsFileName(name), data)) {
     SetError(L, kErrFileFailed, MakeTextWord(L, name));
     return;
   }

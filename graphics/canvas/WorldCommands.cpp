@@ -1,6 +1,8 @@
 // Commands on the whole turtle world: clearscreen, the graphics reset, redrawing, resizing and savescreen.
 #include "graphics/canvas/WorldCommands.h"
 
+#include "graphics/images/BitmapFiles.h"
+
 #include <string>
 
 #include "core/Interp.h"
@@ -10,6 +12,7 @@
 #include "core/values/Words.h"
 #include "graphics/World.h"
 #include "graphics/bmp/Bmp.h"
+#include "graphics/images/BitmapFiles.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -124,9 +127,9 @@ void SaveScreenFile(Interp& L, Node name) {
   std::string text = core::WordText(L, name);
   TurtleWorld& W = World(L);
   const bool clipboard = core::IsClipboardKeyword(L, text);
-  // Neither the clipboard's bitmap nor a picture kept in the project can be
-  // written yet; both answer the file error rather than pretend to save.
-  if (clipboard || text.front() == '#' || !core::CompletePictureOrProjectName(L, text)) {
+  // The clipboard's bitmap cannot be written yet; it answers the file error
+  // rather than pretend to save.
+  if (clipboard || !core::CompletePictureOrProjectName(L, text)) {
     core::SetError(L, kErrScreenFile, name);
     return;
   }
@@ -134,8 +137,7 @@ void SaveScreenFile(Interp& L, Node name) {
   const raster::BitmapHandle bitmap = canvas.TakeCanvasBitmap();
   std::int64_t written = 0;
   if (auto pixels = W.gdi.Get(bitmap)) {
-    written = SaveBitmapFile(core::OsFileName(text), *pixels, L.workspace.options.maxBmpColorBits,
-                             W.palette, BmpOptionsOf(L));
+    written = SavePictureFile(L, core::OsFileName(text), *pixels) ? 1 : 0;
   }
   canvas.SelectCanvasBitmap(bitmap);
   if (written == 0) core::SetError(L, kErrScreenFile, name);

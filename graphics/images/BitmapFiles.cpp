@@ -7,6 +7,7 @@
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
 #include "core/heap/Collector.h"
+#include "core/project/Project.h"
 #include "graphics/World.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/Masks.h"
@@ -31,7 +32,16 @@ BmpBitmap ReadPicture(core::Interp& L, ByteStream& in) {
   return read;
 }
 
+// A name beginning with "#" names a picture kept in a project file.
+bool IsProjectPicture(const std::string& name) { return !name.empty() && name.front() == '#'; }
+
 BmpBitmap ReadPictureFile(core::Interp& L, const std::string& osName) {
+  if (IsProjectPicture(osName)) {
+    std::optional<core::ProjectPicture> stored = core::ReadProjectPicture(L, osName, false);
+    if (!stored) return {};
+    MemoryStream in(std::vector<std::uint8_t>(stored->bmp.begin(), stored->bmp.end()));
+    return ReadPicture(L, in);
+  }
   std::FILE* f = std::fopen(osName.c_str(), "rbe");
   if (!f) return {};
   FileStream in(f);
@@ -98,8 +108,17 @@ bool SaveScreenRect(core::Interp& L, int left, int top, int right, int bottom, c
     return false;
   }
   OwnedBitmaps owned(W.gdi, grabbed.bitmap, grabbed.mask);
-  return SaveBitmapFile(osName, *W.gdi.Get(grabbed.bitmap), L.workspace.options.maxBmpColorBits, W.palette,
-                        BmpOptionsOf(L)) != 0;
+  return SavePictureFile(L, osName, *W.gdi.Get(grabbed.bitmap));
+}
+
+bool SavePictureFile(core::Interp& L, const std::string& osName, const raster::ColorBitmap& bitmap) {
+  TurtleWorld& W = World(L);
+  if (!IsProjectPicture(osName))
+    return SaveBitmapFile(osName, bitmap, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) != 0;
+  MemoryStream out;
+  if (WriteBmp(out, bitmap, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) == 0) return false;
+  const std::vector<std::uint8_t>& bytes = out.Bytes();
+  return core::StoreProjectPicture(L, osName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool LoadCanvasFromBmp(core::Interp& L, ByteStream& in) {
@@ -111,6 +130,16 @@ bool LoadCanvasFromBmp(core::Interp& L, ByteStream& in) {
 bool LoadScreenFile(core::Interp& L, int left, int top, int width, int height, const std::string& osName,
                     raster::ColorRef penColour, bool atPlace) {
   TurtleWorld& W = World(L);
+  if (!atPlace && IsProjectPicture(osName)) {
+    // A project without a screen picture gives its graphics size and
+    // background instead.
+    std::optional<core::ProjectPicture> stored = core::ReadProjectPicture(L, osName, true);
+    if (!stored) return false;
+    if (stored->settings) {
+      const core::ProjectHooks& hooks = L.project.hooks;
+      return !hooks.applyGraphicsSettings || hooks.applyGraphicsSettings(L, *stored->settings);
+    }
+  }
   BmpBitmap read = ReadPictureFile(L, osName);
   if (!read) return false;
   if (!atPlace) return ReplaceCanvas(W, read);

@@ -19,8 +19,10 @@ struct Interp;
 
 namespace kestrawn::graphics {
 
-// The largest canvas side, and so the largest picture a reader accepts.
+// The largest canvas side, and so the largest picture a reader accepts;
+// and the smallest side setgs accepts.
 inline constexpr int kMaxGraphicsSide = 2048;
+inline constexpr int kMinGraphicsSide = 8;
 
 // The options for reading a picture: the program's, with the size bounded
 // by what a canvas can be.
@@ -49,12 +51,19 @@ int SetGraphicsSize(core::Interp& L, const GraphicsSize& size);
 // or written.
 bool SaveScreenRect(core::Interp& L, int left, int top, int right, int bottom, const std::string& osName);
 
+// Writes [bitmap] as a bitmap file to [osName], or, for a name beginning
+// with "#", into the project file it names (its screen picture, or the
+// n-th picture of "#n"); false when nothing was written.
+bool SavePictureFile(core::Interp& L, const std::string& osName, const raster::ColorBitmap& bitmap);
+
 // The project reader's picture record: one bitmap file read from [in]
 // becomes the canvas (after one collection and a second attempt when the
 // first fails); false, with the canvas unchanged, when none could be read.
 bool LoadCanvasFromBmp(core::Interp& L, ByteStream& in);
 
-// A bitmap file [osName] onto the canvas. At a place: the part of the
+// A bitmap file [osName] onto the canvas; a name beginning with "#" reads
+// the picture a project file keeps (a project without a screen picture
+// gives its graphics size and background when the canvas is replaced). At a place: the part of the
 // bitmap that fits [width] x [height] is drawn at (left, top) (a negative
 // left or top cuts the bitmap's first columns or rows), a monochrome
 // bitmap in [penColour]; true also when nothing of it was visible.

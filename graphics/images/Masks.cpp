@@ -131,37 +131,32 @@ raster::CursorHandle ImageToCursor(raster::GuardedGdi& gdi, int hotX, int hotY,
   return gdi.GuardedCreateCursor(hotX, hotY, cursorWidth, cursorHeight, andBits, xorBits);
 }
 
-namespace {
-
-// Reads the image and mask of an icon or composed image; both are deleted
-// by the holder.
-bool ReadImageAndMaskPair(raster::GuardedGdi& gdi, raster::ProgramPalette& palette, ByteStream& in,
-                          const BmpOptions& options, OwnedBitmaps& owned) {
-  BmpBitmap image = ReadBmp(in, gdi, palette, options);
-  if (image.mono) {
-    owned.bitmap = ColourOfMono(gdi, *gdi.Objects().Get(image.mono));
-    gdi.Objects().Delete(image.mono);
+bool ReadImageBitmaps(raster::GuardedGdi& gdi, raster::ProgramPalette& palette, ByteStream& image, ByteStream* mask,
+                      const BmpOptions& options, OwnedBitmaps& owned) {
+  BmpBitmap read = ReadBmp(image, gdi, palette, options);
+  if (read.mono) {
+    owned.bitmap = ColourOfMono(gdi, *gdi.Objects().Get(read.mono));
+    gdi.Objects().Delete(read.mono);
   } else {
-    owned.bitmap = image.color;
+    owned.bitmap = read.color;
   }
   if (!owned.bitmap) return false;
-  owned.mask = MakeMonochromeMask(gdi, ReadBmp(in, gdi, palette, options));
+  if (mask == nullptr) return true;
+  owned.mask = MakeMonochromeMask(gdi, ReadBmp(*mask, gdi, palette, options));
   return owned.mask && gdi.Objects().Get(owned.mask)->Dimensions() == gdi.Objects().Get(owned.bitmap)->Dimensions();
 }
-
-}  // namespace
 
 raster::IconHandle BmpToIcon(raster::GuardedGdi& gdi, raster::ProgramPalette& palette, ByteStream& in,
                              const BmpOptions& options) {
   OwnedBitmaps owned(gdi.Objects());
-  if (!ReadImageAndMaskPair(gdi, palette, in, options, owned)) return {};
+  if (!ReadImageBitmaps(gdi, palette, in, &in, options, owned)) return {};
   return gdi.GuardedCreateIcon(*gdi.Objects().Get(owned.mask), *gdi.Objects().Get(owned.bitmap));
 }
 
 raster::BitmapHandle BmpOverColour(raster::GuardedGdi& gdi, raster::ProgramPalette& palette, ByteStream& in,
                                    ColorRef colour, const BmpOptions& options) {
   OwnedBitmaps owned(gdi.Objects());
-  if (!ReadImageAndMaskPair(gdi, palette, in, options, owned)) return {};
+  if (!ReadImageBitmaps(gdi, palette, in, &in, options, owned)) return {};
   auto image = gdi.Objects().Get(owned.bitmap);
   auto mask = gdi.Objects().Get(owned.mask);
   raster::BitmapHandle made = gdi.GuardedCreateCompatibleBitmap(image->Width(), image->Height());

@@ -10,6 +10,7 @@
 #include "core/heap/NodeLayout.h"
 #include "graphics/bmp/Bmp.h"
 #include "graphics/bmp/ByteStream.h"
+#include "graphics/images/Pictures.h"
 #include "platform/raster/DeviceContext.h"
 #include "platform/raster/GuardedGdi.h"
 #include "platform/raster/Handle.h"
@@ -78,6 +79,14 @@ CursorPlanes CursorMasksFromImage(raster::GuardedGdi& gdi, raster::MaskHandle ma
 raster::CursorHandle ImageToCursor(raster::GuardedGdi& gdi, int hotX, int hotY,
                                    raster::BitmapHandle image, raster::MaskHandle mask,
                                    int cursorWidth = kCursorSide, int cursorHeight = kCursorSide);
+
+// An image's bitmaps: the colour bitmap read from [image] (a monochrome
+// file made colour, 0 bits black and 1 bits white) and, when [mask] is
+// given, the mask read from it (it may be the same stream, the mask's file
+// following the image's). False, with what was made left in [owned] to be
+// deleted, unless both were read and have one size.
+bool ReadImageBitmaps(raster::GuardedGdi& gdi, raster::ProgramPalette& palette, ByteStream& image, ByteStream* mask,
+                      const BmpOptions& options, OwnedBitmaps& owned);
 
 // Icons and composed images from two bitmap files read one after the
 // other from [in]: the image and its mask.

@@ -128,28 +128,14 @@ bool ReadRecord(core::Interp& L, RecordReader& r, DecodedPhase& out, std::int64_
 
   const BmpOptions options = RecordOptions(L);
   OwnedBitmaps owned(W.gdi);
-  {
-    MemoryStream s(std::move(image));
-    BmpBitmap read = ReadBmp(s, W.guarded, W.palette, options);
-    if (read.mono) {
-      auto mono = W.gdi.Get(read.mono);
-      owned.bitmap = ColourOfMono(W.guarded, *mono);
-      W.gdi.Delete(read.mono);
-    } else {
-      owned.bitmap = read.color;
-    }
-    if (!owned.bitmap) return false;
-  }
-  if (maskLength > 0) {
-    MemoryStream s(std::move(mask));
-    owned.mask = MakeMonochromeMask(W.guarded, ReadBmp(s, W.guarded, W.palette, options));
-    if (!owned.mask) return false;
-  }
-  auto pixels = W.gdi.Get(owned.bitmap);
+  MemoryStream imageStream(std::move(image));
+  MemoryStream maskStream(std::move(mask));
+  if (!ReadImageBitmaps(W.guarded, W.palette, imageStream, maskLength > 0 ? &maskStream : nullptr, options, owned))
+    return false;
   // A mask of another size than its image would leave pixels that no mask
-  // bit covers: the record is refused. A header that claims more than the
-  // bitmap holds is cut to the bitmap.
-  if (owned.mask && W.gdi.Get(owned.mask)->Dimensions() != pixels->Dimensions()) return false;
+  // bit covers: such a record is refused above. A header that claims more
+  // than the bitmap holds is cut to the bitmap.
+  auto pixels = W.gdi.Get(owned.bitmap);
   out.width = std::min(out.width, pixels->Width());
   out.height = std::min(out.height, pixels->Height());
   out.bitmap = owned.bitmap;
@@ -414,33 +400,45 @@ bool PeekShapeVariable(core::Interp& L, std::string_view name, ShapePreview& out
   return true;
 }
 
-bool WriteShapeFile(core::Interp& L, ByteStream& out, Node picture, int imageBits) {
+bool WriteImageBitmaps(core::Interp& L, const ImageView& v, int imageBits, const BmpOptions& options,
+                       ByteStream& image, ByteStream& mask) {
   TurtleWorld& W = World(L);
+  if (auto pixels = W.gdi.Get(v.bitmap)) {
+    if (WriteBmp(image, *pixels, imageBits, W.palette, options) == 0) return false;
+  } else {
+    auto blank = raster::ColorBitmap::Create(1, 1);
+    if (WriteBmp(image, *blank, imageBits, W.palette, options) == 0) return false;
+  }
+  if (auto bits = W.gdi.Get(v.mask); bits && W.gdi.Get(v.bitmap)) {
+    if (WriteBmp(mask, *bits, 1, W.palette, options) == 0) return false;
+  }
+  return true;
+}
+
+BmpOptions ShapeWriteOptions(core::Interp& L) {
+  static const raster::Palette standardTable = [] {
+    std::vector<raster::PaletteEntry> standard;
+    for (raster::ColorRef c : raster::kStandardColors) standard.push_back(raster::PaletteEntry::Of(c));
+    return raster::Palette(std::move(standard));
+  }();
+  BmpOptions options = BmpOptionsOf(L);
+  options.fourBitTable = &standardTable;
+  options.compressBmp = false;
+  return options;
+}
+
+bool WriteShapeFile(core::Interp& L, ByteStream& out, Node picture, int imageBits) {
   const int n = PictureLength(L, picture);
   std::vector<std::uint8_t> head;
   Put16(head, std::uint32_t(n));
   if (!out.Write(head.data(), head.size())) return false;
   // Standard colours keep their exact values in 4-bit files.
-  std::vector<raster::PaletteEntry> standard;
-  for (raster::ColorRef c : raster::kStandardColors) standard.push_back(raster::PaletteEntry::Of(c));
-  const raster::Palette standardTable(std::move(standard));
-  BmpOptions options = BmpOptionsOf(L);
-  options.fourBitTable = &standardTable;
-  options.compressBmp = false;
+  const BmpOptions options = ShapeWriteOptions(L);
   bool longLengths = false;
   for (int i = 0; i < n; ++i) {
     const ImageView v = ReadImage(L, PictureImage(L, picture, i));
-    MemoryStream image;
-    if (auto pixels = W.gdi.Get(v.bitmap)) {
-      if (WriteBmp(image, *pixels, imageBits, W.palette, options) == 0) return false;
-    } else {
-      auto blank = raster::ColorBitmap::Create(1, 1);
-      if (WriteBmp(image, *blank, imageBits, W.palette, options) == 0) return false;
-    }
-    MemoryStream mask;
-    if (auto bits = W.gdi.Get(v.mask); bits && W.gdi.Get(v.bitmap)) {
-      if (WriteBmp(mask, *bits, 1, W.palette, options) == 0) return false;
-    }
+    MemoryStream image, mask;
+    if (!WriteImageBitmaps(L, v, imageBits, options, image, mask)) return false;
     const std::int64_t body = std::int64_t(image.Bytes().size() + mask.Bytes().size());
     if (!longLengths && (v.hotX < -128 || v.hotX > 127 || v.hotY < -128 || v.hotY > 127 ||
                          body + kShortHeader > 65535)) {

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "core/heap/NodeLayout.h"
+#include "graphics/bmp/Bmp.h"
 #include "graphics/bmp/ByteStream.h"
+#include "graphics/canvas/Stamp.h"
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/Handle.h"
 
@@ -118,6 +120,15 @@ bool PeekShapeVariable(core::Interp& L, std::string_view name, ShapePreview& out
 // size (0 x 0), so that it reads back as a phase of that size. False when a
 // write fails.
 bool WriteShapeFile(core::Interp& L, ByteStream& out, core::Node picture, int imageBits);
+
+// An image's bitmaps as bitmap files: the image at [imageBits] into
+// [image] (a 1 x 1 black bitmap when it has none) and its mask at 1 bit
+// into [mask] (nothing when it has none). False when a write fails.
+bool WriteImageBitmaps(core::Interp& L, const ImageView& v, int imageBits, const BmpOptions& options,
+                       ByteStream& image, ByteStream& mask);
+// The options shape files are written with: uncompressed, the standard
+// colours keeping their exact values in 4-bit files.
+BmpOptions ShapeWriteOptions(core::Interp& L);
 
 // The default turtle shape, read from the program's own shape file in
 // memory; nil (with the error cleared) when it cannot be read.

@@ -260,15 +260,15 @@ constexpr std::uint16_t kErrLoadBitmap = 0x041A;
 constexpr std::uint16_t kErrGraphicsSize = 37;
 constexpr std::size_t kFileNameMax = 80;
 
-// The file a screen picture name names, as the system spells it; false
-// with [error] and the name as datum when it names none this program can
-// use (the clipboard and the pictures of a project are not written or
-// read here yet).
+// The file a screen picture name names, as the system spells it ("#n"
+// and a project file for a picture a project keeps); false with [error]
+// and the name as datum when it names none this program can use (the
+// clipboard is not written or read here yet).
 bool ScreenFileName(core::Interp& L, Node name, std::uint16_t error, std::string& osName) {
   if (core::CheckName(L, name)) return false;
   std::string text = core::WordText(L, name);
   if (text.size() > kFileNameMax) text.resize(kFileNameMax);
-  if (core::IsClipboardKeyword(L, text) || text.front() == '#' || !core::CompletePictureOrProjectName(L, text)) {
+  if (core::IsClipboardKeyword(L, text) || !core::CompletePictureOrProjectName(L, text)) {
     core::SetError(L, error, name);
     return false;
   }
@@ -369,7 +369,7 @@ void SetGraphicsSizePrimitive(core::Interp& L, Node list) {
     for (Node rest = list; rest != kNil && !core::IsEmptyList(L, rest) && i < 4; rest = core::ListRest(L, rest), ++i) {
       Node element = core::ListFirst(L, rest);
       if (core::IsEmptyList(L, element)) continue;
-      const std::int32_t n = core::IntegerInRange(L, element, i < 2 ? 8 : 0, i < 2 ? kMaxGraphicsSide : 1);
+      const std::int32_t n = core::IntegerInRange(L, element, i < 2 ? kMinGraphicsSide : 0, i < 2 ? kMaxGraphicsSide : 1);
       if (L.errors.code != 0) return;
       if (i == 0) size.width = n;
       else if (i == 1) size.height = n;

@@ -7,6 +7,7 @@
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
 #include "graphics/images/ImagePrimitive.h"
+#include "graphics/project/ProjectRecords.h"
 #include "graphics/turtles/TurtleDispatch.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -55,6 +56,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   world->tellHooks = std::make_unique<TellLevelHooks>();
   core::RegisterDispatcher(L, core::Unit::Turtles, TurtlePrimitiveDispatch);
   InstallShapeLoaders(L);
+  InstallProjectRecords(L);
   ResetImageEngine(L);
 
   hooks.buildWorld = [](core::Interp& L) { InitTurtleWorld(L); };

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -548,6 +550,7 @@ bool Window::Create() {
     if (QWindow* owner = parent_->widget_->window()->windowHandle()) widget_->windowHandle()->setTransientParent(owner);
   }
   widget_->setWindowTitle(ToQt(title_));
+  if (icon_) widget_->setWindowIcon(QIcon(QPixmap::fromImage(raster::ToQImage(*icon_))));
   widget_->setCursor(QCursor(GetWindowClass().cursor));
   scrollBars_->Create(widget_);
   ResizeBacking();
@@ -614,6 +617,12 @@ void Window::Destroy() {
     parent_ = nullptr;
     MessageQueue::Instance().DeleteLater(std::unique_ptr<MessageTarget>(this));
   }
+}
+
+void Window::SetIcon(std::optional<raster::IconImage> icon) {
+  icon_ = std::move(icon);
+  if (widget_ != nullptr)
+    widget_->setWindowIcon(icon_ ? QIcon(QPixmap::fromImage(raster::ToQImage(*icon_))) : QIcon());
 }
 
 void Window::SetText(std::string title) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster/Cursor.h"
 #include "platform/system/Geometry.h"
 #include "platform/system/Menu.h"
 #include "platform/system/MessageQueue.h"
@@ -147,6 +148,9 @@ class Window : public MessageTarget {
   std::uint32_t Style() const { return style_; }
   const std::string& Text() const { return title_; }  // Windows-1252
   void SetText(std::string title);
+  // The window's icon; none gives back the program's default.
+  void SetIcon(std::optional<raster::IconImage> icon);
+  const std::optional<raster::IconImage>& Icon() const { return icon_; }
   void Show(ShowCommand command);
   bool IsVisible() const;
   bool IsIconic() const { return minimized_; }
@@ -251,6 +255,7 @@ class Window : public MessageTarget {
   Window* parent_;
   std::vector<Window*> children_;
   std::string title_;
+  std::optional<raster::IconImage> icon_;
   std::uint32_t style_;
   Rect rect_;
   Rect normalRect_;

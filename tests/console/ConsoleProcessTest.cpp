@@ -10,22 +10,35 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 class Console {
  public:
-  Console() {
+  // [arguments] follow the settings switch: a project to run and its
+  // switches. The child runs in [directory] when one is given, and its
+  // settings file (which does not exist) is named there.
+  explicit Console(const std::vector<std::string>& arguments = {}, const std::string& directory = {}) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
+    // The settings file's directory is where files are saved and read.
+    std::vector<std::string> args = {KESTRAWN_CONSOLE,
+                                     "-I" + (directory.empty() ? std::string("/nonexistent") : directory) + "/none.ini"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       dup2(in[0], 0);
       dup2(out[1], 1);
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      execl(KESTRAWN_CONSOLE, KESTRAWN_CONSOLE, "-I/nonexistent/none.ini", static_cast<char*>(nullptr));
+      if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+      execv(KESTRAWN_CONSOLE, argv.data());
       _exit(127);
     }
     close(in[0]);
@@ -169,3 +182,64 @@ TEST(ConsoleInterrupt, ASecondCtrlCAfterTheStopEndsTheProcess) {
 }
 
 }  // namespace
+
+// A project named on the command line loads and runs its startup
+// procedure; the program ends when it is done. Without a startup procedure
+// the error is reported and the program ends with a failure.
+TEST(ConsoleProject, AProjectOnTheCommandLineRunsItsStartupProcedure) {
+  char pattern[] = "/tmp/kestrawn-start-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  // Quoted words end at a slash, so the files are named in the directory.
+  const std::string withStartup = "greet.lgp";
+  const std::string without = "plain";
+  {
+    Console c({}, dir.string());
+    ASSERT_TRUE(c.Started());
+    ASSERT_TRUE(c.WaitFor(kReady));
+    c.Type("to startup\nprint sum 2 3\nprint :word\nend\nmake \"word \"hello\n");
+    c.Type("save \"" + withStartup + "\nerall save \"" + without + ".lgp\nprint \"saved\nbye\n");
+    ASSERT_TRUE(c.WaitFor("saved\n")) << c.output;
+    EXPECT_EQ(c.Status(), 0);
+  }
+  {
+    Console c({withStartup}, dir.string());
+    ASSERT_TRUE(c.Started());
+    ASSERT_TRUE(c.WaitFor("5\nhello\n")) << c.output;
+    int status = c.Status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  {
+    Console c({without}, dir.string());
+    ASSERT_TRUE(c.Started());
+    ASSERT_TRUE(c.WaitFor("startup")) << c.output;
+    int status = c.Status();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// With -N a project without a startup procedure loads, its drawing comes
+// back, and the session goes on at the prompt.
+TEST(ConsoleProject, StayingInteractiveAProjectWithoutStartupRestoresItsDrawing) {
+  char pattern[] = "/tmp/kestrawn-stay-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  {
+    Console c({}, dir.string());
+    ASSERT_TRUE(c.Started());
+    ASSERT_TRUE(c.WaitFor(kReady));
+    c.Type("to square\nrepeat 4 [fd 40 rt 90]\nend\nsetpc 4 square make \"size 40\nsave \"drawn.lgp\n"
+           "print \"saved\nbye\n");
+    ASSERT_TRUE(c.WaitFor("saved\n")) << c.output;
+    EXPECT_EQ(c.Status(), 0);
+  }
+  Console c({"-N", "drawn.lgp"}, dir.string());
+  ASSERT_TRUE(c.Started());
+  c.Type("print :size pu setxy 0 20 print dotcolor setxy 10 20 print dotcolor print \"done\nbye\n");
+  ASSERT_TRUE(c.WaitFor("40\n4\n15\ndone\n")) << c.output;
+  int status = c.Status();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::filesystem::remove_all(dir);
+}
