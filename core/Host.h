@@ -18,10 +18,12 @@
 #include "core/host/BoxService.h"
 #include "core/host/ChooserService.h"
 #include "core/host/ClipboardService.h"
+#include "core/host/EditorService.h"
 #include "core/host/InputBoxService.h"
 #include "core/host/InputDevice.h"
 #include "core/host/MetricsService.h"
 #include "core/host/PrintService.h"
+#include "core/host/SoundService.h"
 #include "core/host/TaskWindowService.h"
 #include "core/host/TextDevice.h"
 #include "core/host/WindowGeometry.h"
@@ -50,6 +52,7 @@ class Host {
   using CharSize = core::CharSize;
   using ClipboardFormat = core::ClipboardFormat;
   using TaskWindowRequest = core::TaskWindowRequest;
+  using EditRequest = core::EditRequest;
 
   // ---- The session: every host has these ----
 
@@ -69,6 +72,12 @@ class Host {
   // Polled by the evaluator: lets window events through and answers whether
   // the user asked to stop.
   virtual bool StopRequested() = 0;
+
+  // The wait of the wait primitive and of timed notes: [milliseconds] pass
+  // while window events are let through. A stop request sets error 25 and
+  // ends the wait early, as does an error that a handler set or the program
+  // closing; the answer is then false.
+  virtual bool WaitMilliseconds(std::uint32_t milliseconds) = 0;
 
   // A box for a failure after which the program cannot go on. The core ends
   // the program itself once the box is closed.
@@ -94,6 +103,10 @@ class Host {
   virtual ChooserService* Choosers() = 0;
   virtual TaskWindowService* TaskWindows() = 0;
   virtual PrintService* Printer() = 0;
+  // The text editor of edit and editfile.
+  virtual EditorService* Editor() = 0;
+  // The speaker, the MIDI synthesizer and wave files.
+  virtual SoundService* Sound() = 0;
 };
 
 }  // namespace kestrawn::core

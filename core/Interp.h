@@ -20,6 +20,7 @@
 #include "core/io/OutputSink.h"
 #include "core/library/LibraryState.h"
 #include "core/project/ProjectState.h"
+#include "core/sound/SoundState.h"
 #include "core/values/ValueSettings.h"
 #include "core/workspace/WorkspaceState.h"
 #include "resources/MessageBlock.h"
@@ -51,6 +52,7 @@ struct Interp {
   LibraryState library;
   WorkspaceState workspace{roots};
   ProjectState project{roots};
+  SoundState sound;
 
   // Nodes the collector knows apart from the registries: the turtle list is
   // walked turtle by turtle, the template's shape is kept alive.

@@ -183,7 +183,7 @@ std::optional<std::string> TLogoTextWindow::WindowReadLine(std::size_t size) {
 
 LResult TLogoTextWindow::OnKeyDown(Message& m) {
   const bool shift = (m.lParam & kKeyShiftDown) != 0;
-  const bool ctrl = (m.lParam & kKeyCtrlDown) != 0;
+  const bool ctrl = (m.lParam & platform::kKeyCtrlDown) != 0;
   const bool running = hooks_.programRunning && hooks_.programRunning();
   const std::uint8_t variant = hooks_.fkeysVariant ? hooks_.fkeysVariant() : 1;
   const int repeats = std::max(1, RepeatCount(m));

@@ -8,6 +8,10 @@
 namespace kestrawn::environment {
 
 enum EnvironmentText : std::uint16_t {
+  kTextNewCaption = 407,
+  kTextNewQuestion = 408,
+  kTextHideButtonBar = 411,
+  kTextShowButtonBar = 412,
   kTextSaveCaption = 413,
   kTextSaveQuestion = 414,
   kTextOutOfMemory = 461,

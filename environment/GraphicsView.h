@@ -41,6 +41,9 @@ class GraphicsView : public platform::TPaletteWindow {
 
   // The menu's command that clears the graphics screen.
   virtual void ClearScreen() {}
+  // The commands of the window's own popup menu, which the main window
+  // receives (the plain view has no popup menu).
+  virtual void PopupCommand(std::uint16_t command) {}
 
  private:
   const platform::Surface* canvas_ = nullptr;

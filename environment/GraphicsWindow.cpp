@@ -8,6 +8,8 @@
 #include "environment/MainWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
+#include "graphics/turtles/TurtleRecord.h"
+#include "graphics/turtles/TurtleSet.h"
 #include "graphics/turtles/TurtleWorld.h"
 
 namespace kestrawn::environment {
@@ -21,12 +23,34 @@ constexpr ColorRef kWhite = Rgb(255, 255, 255);
 }  // namespace
 
 TGraphWindow::TGraphWindow(Window* parent, std::string title, Rect rect)
-    : GraphicsView(parent, std::move(title), rect) {}
+    : GraphicsView(parent, std::move(title), rect) {
+  // The bars show only while their range is not empty.
+  SetStyle(Style() | WS_HSCROLL | WS_VSCROLL);
+}
 
 const MessageTable& TGraphWindow::Table() {
-  static const MessageTable table =
-      MessageTable::Of<TGraphWindow>(&GraphicsView::Table(), {{WM_DESTROY, &TGraphWindow::OnDestroy}});
+  static const MessageTable table = MessageTable::Of<TGraphWindow>(&GraphicsView::Table(),
+                                                                   {{WM_DESTROY, &TGraphWindow::OnDestroy},
+                                                                    {WM_LBUTTONDOWN, &TGraphWindow::OnLeftDown},
+                                                                    {WM_LBUTTONUP, &TGraphWindow::OnLeftUp},
+                                                                    {WM_LBUTTONDBLCLK, &TGraphWindow::OnLeftDouble},
+                                                                    {WM_RBUTTONDOWN, &TGraphWindow::OnRightDown},
+                                                                    {WM_RBUTTONUP, &TGraphWindow::OnRightUp},
+                                                                    {WM_MOUSEMOVE, &TGraphWindow::OnMouseMove},
+                                                                    {WM_TIMER, &TGraphWindow::OnTimer},
+                                                                    {WM_SETCURSOR, &TGraphWindow::OnSetCursor},
+                                                                    {WM_SIZE, &TGraphWindow::OnSize},
+                                                                    {WM_HSCROLL, &TGraphWindow::OnHScroll},
+                                                                    {WM_VSCROLL, &TGraphWindow::OnVScroll}});
   return table;
+}
+
+void TGraphWindow::SetCursors(std::optional<QCursor> up, std::optional<QCursor> down) {
+  upCursor_ = std::move(up);
+  downCursor_ = std::move(down);
+  // Shown at once when the pointer is over the window.
+  if (IsCreated() && ClientRect().Contains(ScreenToClient(GetCursorPos())))
+    ShowCursorOf((buttonBits_ & MK_LBUTTON) != 0);
 }
 
 WindowClass TGraphWindow::GetWindowClass() const {
@@ -141,6 +165,12 @@ void TGraphWindow::Paint(PaintContext& pc) {
   changedWhilePainting_ = {};
   graphics::PaintGraphicsWindow(*L_, ToRasterRect(pc.rect));
   painting_ = false;
+  // The ruler lies over everything, on the window only.
+  if (rulerShown_) {
+    raster::DeviceContext dc(pixels_);
+    DrawRuler(dc, ruler_, ScrollOrigin(), graphics::FindWorld(*L_)->gdi.Fonts());
+    ShowChanged(ClientRect());
+  }
   CopyBitmapToSurface(*pixels_, pc.rect, pc.surface);
   // Turtles recomposed over the painted part may reach beyond it.
   if (!changedWhilePainting_.IsEmpty()) ShowChanged(changedWhilePainting_);
@@ -155,6 +185,55 @@ LResult TGraphWindow::OnDestroy(Message&) {
     }
   }
   return 0;
+}
+
+void TGraphWindow::SetGraphCursor(int kind) {
+  // The program's own cursors are the desktop's nearest shapes.
+  static constexpr Qt::CursorShape kShapes[16] = {
+      Qt::ArrowCursor,    Qt::WaitCursor,    Qt::CrossCursor,      Qt::IBeamCursor,      Qt::ArrowCursor,
+      Qt::SizeAllCursor,  Qt::SizeBDiagCursor, Qt::SizeVerCursor,  Qt::SizeFDiagCursor,  Qt::SizeHorCursor,
+      Qt::UpArrowCursor,  Qt::BlankCursor,   Qt::PointingHandCursor, Qt::WhatsThisCursor, Qt::WhatsThisCursor,
+      Qt::CrossCursor};
+  if (kind <= 0 || kind >= 16) {
+    SetCursors(std::nullopt, std::nullopt);
+    return;
+  }
+  const QCursor cursor = kind == 4 ? raster::ToQCursor(raster::CursorImage::Standard(raster::StandardCursor::Icon))
+                                   : QCursor(kShapes[kind]);
+  SetCursors(cursor, cursor);
+}
+
+void TGraphWindow::ResetMouse() {
+  SetGraphCursor(0);
+  eventActive_ = false;
+}
+
+// ---- the ruler ----
+
+bool TGraphWindow::PlaceRulerAtTurtle(int sign) {
+  if (L_ == nullptr || graphics::FindWorld(*L_) == nullptr) return false;
+  core::Node t = graphics::FirstActiveTurtle(*L_);
+  if (t == core::kNil) return false;
+  const graphics::TurtleRecord* r = graphics::TurtleAt(*L_, t);
+  const graphics::GraphGeometry& g = graphics::World(*L_).geometry;
+  ruler_ = RulerAtTurtle(graphics::Get(r->x), graphics::Get(r->y), graphics::Get(r->heading), sign, g.originX,
+                         g.originY);
+  rulerShown_ = true;
+  Invalidate(std::nullopt, false);
+  Update();
+  return true;
+}
+
+void TGraphWindow::HideRuler() {
+  rulerShown_ = false;
+  Invalidate(std::nullopt, false);
+  Update();
+}
+
+std::optional<int> TGraphWindow::RulerReadingAt(Point screen) const {
+  const Point client = ScreenToClient(screen);
+  if (!rulerShown_ || !ClientRect().Contains(client)) return std::nullopt;
+  return RulerReading(ruler_, raster::Point{client.x + scrollX_, client.y + scrollY_});
 }
 
 // ---- making the window and the world ----
@@ -184,9 +263,21 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
   world->beforeGraphicsReset = [mainWindow](core::Interp&) { mainWindow->MaximizeMainWindow(); };
-  world->afterGraphicsReset = [mainWindow](core::Interp&) {
+  world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
+    if (window != nullptr) window->ResetMouse();
+  };
+  world->setGraphCursor = [window](core::Interp&, int kind) {
+    if (window != nullptr) window->SetGraphCursor(kind);
+  };
+  world->setImageCursor = [window](core::Interp&, std::optional<raster::CursorImage> up,
+                                   std::optional<raster::CursorImage> down) {
+    if (window == nullptr) return;
+    auto q = [](const std::optional<raster::CursorImage>& c) {
+      return c ? std::optional<QCursor>(raster::ToQCursor(*c)) : std::nullopt;
+    };
+    window->SetCursors(q(up), q(down));
   };
   InstallTurtleDialogs(L, main);
   world->setTextRows = [mainWindow](core::Interp&, int rows) { mainWindow->SetTextWindowRows(rows); };

@@ -1,7 +1,10 @@
 // The main window's commands: menu items, accelerators and buttons, each by
 // its number. Commands reach the interpreter by putting keys and codes into
 // the command window's queue, or by changing an option.
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/extensions/Extensions.h"
 #include "core/Interp.h"
@@ -10,6 +13,7 @@
 #include "environment/MainWindow.h"
 #include "environment/dialogs/SmallDialogs.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/images/BitmapFiles.h"
 #include "platform/system/Beep.h"
 
 namespace kestrawn::environment {
@@ -23,13 +27,106 @@ constexpr std::uint8_t kScanF9 = 67;
 constexpr std::uint8_t kScanF10 = 68;
 constexpr std::uint8_t kScanAltF9 = 112;
 
+// When a command acts.
+enum class When : std::uint8_t {
+  Any,
+  Idle,
+  NotStartingUp,  // any state but the start-up's
+  ProgramRuns,    // a line or a command-line project runs
+  Never,          // nothing to do in the main window
+};
+
+struct CommandRule {
+  std::uint16_t command;
+  When when;
+};
+
+// Every command of the menus, the keys and the buttons. A command that is
+// not listed acts at any time. Chooser palette (997) has rules of its own.
+constexpr CommandRule kCommandRules[] = {
+    {cmOpenPicture, When::Idle},      {cmNothing201, When::Never},       {cmPrintGraphics, When::Idle},
+    {cmPrintText, When::Idle},        {cmDirectory, When::Idle},         {cmPrinterSetup, When::Idle},
+    {cmPrintOptions, When::Never},    {cmNew, When::Idle},               {cmLoadProject, When::Idle},
+    {cmLoadProjectShift, When::Idle}, {cmSaveProjectAs, When::Idle},     {cmSaveProject, When::Idle},
+    {cmSaveProjectShift, When::Idle}, {cmProcedures, When::Never},       {cmScreenSizes, When::NotStartingUp},
+    {cmNothing402, When::Never},      {cmStop, When::ProgramRuns},       {cmRunStartup, When::Idle},
+    {cmHideAllTurtles, When::NotStartingUp}, {cmShowAllTurtles, When::NotStartingUp},
+    {cmHelp, When::Never},            {cmTasks, When::Idle},             {cmDemonstrations, When::Idle},
+};
+
+When CommandWhen(std::uint16_t command) {
+  for (const CommandRule& r : kCommandRules) {
+    if (r.command == command) return r.when;
+  }
+  return When::Any;
+}
+
 }  // namespace
+
+bool TMainWindow::CommandAvailable(std::uint16_t command) const {
+  switch (command) {
+    // The pictures on the clipboard, the graphics window's popup menu,
+    // the open-picture and directory dialogs, printing and the task
+    // windows do not exist yet.
+    case cmOpenPicture:
+    case cmDirectory:
+    case cmPrintGraphics:
+    case cmPrintText:
+    case cmPrinterSetup:
+    case cmPrintOptions:
+    case cmCopyPicture:
+    case cmPastePicture:
+    case cmCascadeTasks:
+    case cmMakeTurtle:
+    case cmTurtlePen:
+    case cmTurtleMove:
+    case cmTasks:
+      return false;
+    case cmLoadProject:
+    case cmLoadProjectShift:
+    case cmSaveProjectAs:
+    case cmSaveProject:
+    case cmSaveProjectShift:
+      return L_ != nullptr && static_cast<bool>(projectFileChooser_);
+    case cmNew:
+    case cmScreenSizes:
+    case cmDemonstrations:
+      return L_ != nullptr;
+    default:
+      return true;
+  }
+}
+
+bool TMainWindow::CommandActs(std::uint16_t command) const {
+  if (command == cmChooserPalette) {
+    // While a line runs under the environment's function keys F10 is the
+    // accelerators' and does nothing; otherwise it shows or hides the
+    // chooser palette, once the palette is plugged in.
+    if (runState_ == core::RunState::Running) return fkeysVariant_ != 1;
+    return static_cast<bool>(chooserPalette_);
+  }
+  if (!CommandAvailable(command)) return false;
+  switch (CommandWhen(command)) {
+    case When::Any: return true;
+    case When::Idle: return runState_ == core::RunState::Idle;
+    case When::NotStartingUp: return runState_ != core::RunState::None;
+    case When::ProgramRuns: return ProgramRunning();
+    case When::Never: return false;
+  }
+  return false;
+}
 
 ChooserAnswer TMainWindow::RunChooser(ChooserKey key, std::string_view word, bool commandMode) {
   if (chooserEntry_) return chooserEntry_(key, word, commandMode);
   if (key == ChooserKey::LineWord) return {true, {}};
   MessageBeep(0);
   return {};
+}
+
+std::optional<std::string> TMainWindow::RunEditorChooser(Window& editor, std::string_view word, bool byName) {
+  if (editorChooserEntry_) return editorChooserEntry_(editor, word, byName);
+  MessageBeep(0);
+  return std::nullopt;
 }
 
 void TMainWindow::QueueKey(std::uint8_t code) {
@@ -40,9 +137,11 @@ void TMainWindow::QueueKey(std::uint8_t code) {
 void TMainWindow::QueueCode(std::uint8_t code) { text_->Send(WM_CHAR, code, 1); }
 
 void TMainWindow::PassKey(std::uint16_t virtualKey, bool shift, bool ctrl) {
+  // The platform's modifier bits: the command window's key codes have
+  // names of the same spelling.
   LParam l = 1;
-  if (shift) l |= kKeyShiftDown;
-  if (ctrl) l |= kKeyCtrlDown;
+  if (shift) l |= platform::kKeyShiftDown;
+  if (ctrl) l |= platform::kKeyCtrlDown;
   text_->Send(WM_KEYDOWN, virtualKey, l);
 }
 
@@ -66,13 +165,20 @@ LResult TMainWindow::OnInitMenu(Message& m) {
 }
 
 void TMainWindow::EnableCommands(Menu& menu) {
-  auto set = [&](std::uint16_t command, bool on) { menu.Enable(command, on ? MenuState::Enabled : MenuState::Grayed); };
-  set(cmStop, ProgramRunning());
-  set(cmRunStartup, runState_ == core::RunState::Idle);
-  set(cmChooserPalette, chooserPalette_ != nullptr);
-  // Printing is not available.
-  for (std::uint16_t command : {202, 203, 206}) set(command, false);
-  menu.Enable(207, MenuState::Disabled);
+  for (std::size_t i = 0; i < menu.Count(); ++i) {
+    const Menu::Item& item = menu.At(i);
+    if (item.popup) {
+      EnableCommands(*item.popup);
+      continue;
+    }
+    const std::uint16_t command = item.command;
+    // Next window follows the pop-ups at the switch to idle; the items the
+    // extensions added are theirs.
+    if (command == 0 || command == cmNextWindow) continue;
+    if (command >= KW_FIRST_MENU_COMMAND && command <= KW_LAST_MENU_COMMAND) continue;
+    menu.Enable(command, CommandActs(command) ? MenuState::Enabled : MenuState::Grayed);
+  }
+  menu.Enable(cmPrintOptions, MenuState::Disabled);
 }
 
 void TMainWindow::ClearTextCommand() {
@@ -100,6 +206,33 @@ void TMainWindow::SwitchLanguage() {
   CheckMenuItem(cmLanguage, L_->dict.language == core::kLocal);
 }
 
+void TMainWindow::ScreenSizesCommand() {
+  constexpr std::uint16_t kErrBadGraphicsSize = 0x0705;
+  const graphics::GraphicsSize current = graphics::GetGraphicsSize(*L_);
+  const graphics::GraphicsSize standard = graphics::DefaultGraphicsSize(*L_);
+  TScreenSizes sizes{current.width, current.height, text_->TextRowsForHeight(text_->WindowRect().Height()),
+                     current.centred, current.scrollBars, L_->io.text.prompt};
+  TScreenSizes defaults{standard.width, standard.height, 6, standard.centred, standard.scrollBars, "? "};
+  const std::string oldPrompt = sizes.prompt;
+  for (;;) {
+    if (ExecDialog(std::make_unique<TScreenSizesDialog>(this, sizes, defaults)) != IDOK) return;
+    L_->workspace.environmentModified = true;
+    if (graphics::SetGraphicsSize(*L_, {sizes.graphicsWidth, sizes.graphicsHeight, sizes.centerGraphics,
+                                        sizes.scrollGraphics}) != 0) {
+      break;
+    }
+    L_->errors.name = "?";
+    core::ReportErrorInBox(*L_, kErrBadGraphicsSize, core::TitleKind::Command);
+  }
+  SetTextWindowRows(sizes.textRows);
+  if (sizes.prompt != oldPrompt) {
+    L_->io.text.prompt = sizes.prompt.substr(0, TScreenSizes::kMaxPrompt);
+    // The line being read starts again under the new prompt.
+    QueueCode(kCodeClearLine);
+    QueueCode('\r');
+  }
+}
+
 void TMainWindow::DoCommand(std::uint16_t command) {
   // The menu items the extension libraries added are theirs to carry out.
   if (command >= KW_FIRST_MENU_COMMAND && command <= KW_LAST_MENU_COMMAND) {
@@ -107,6 +240,7 @@ void TMainWindow::DoCommand(std::uint16_t command) {
     if (L_ != nullptr) core::OfferDllMessage(*L_, message);
     return;
   }
+  if (command != cmLibraryExit && !CommandActs(command)) return;
   auto toggle = [this](bool& option, std::uint16_t item) {
     option = !option;
     CheckMenuItem(item, option);
@@ -156,7 +290,7 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       if (L_ != nullptr) toggle(L_->workspace.options.stepping, cmSteppingOption);
       break;
     case cmStop:
-      if (ProgramRunning()) StopRequest();
+      StopRequest();
       break;
     case cmHideTurtles:
     case cmShowTurtles:
@@ -171,16 +305,27 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         } else {
           graphics::ShowAll(*L_, all);
         }
+        L_->workspace.environmentModified = true;
       }
+      break;
+    case 351:
+    case 352:
+      // The graphics window's popup menu: the turtle under the right click.
+      graphics_->PopupCommand(command);
       break;
     case cmEnteredLines:
       RunBufDialog(this, enteredLines_);
       break;
-    case cmAbout:
-      ShowAboutDialog(this);
+    case cmAbout: {
+      std::vector<std::string> names;
+      if (L_ != nullptr) {
+        for (const core::LoadedExtension& e : core::LoadedExtensions(*L_)) names.push_back(e.fileName);
+      }
+      ShowAboutDialog(this, std::move(names));
       break;
+    }
     case cmRunStartup:
-      if (runState_ == core::RunState::Idle) StartAfterLoad(true);
+      StartAfterLoad(true);
       break;
     case cmChooserMenu:
       QueueKey(kScanAltF9);
@@ -189,8 +334,32 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       QueueKey(kScanF9);
       break;
     case cmChooserPalette:
-      if (runState_ == core::RunState::Running && fkeysVariant_ != 1) QueueKey(kScanF10);
+      if (runState_ == core::RunState::Running) QueueKey(kScanF10);
       else if (chooserPalette_) chooserPalette_();
+      break;
+    case cmButtonBar:
+      ShowButtonBar((bar_->Style() & WS_VISIBLE) == 0);
+      if (L_ != nullptr) L_->workspace.environmentModified = true;
+      break;
+    case cmScreenSizes:
+      ScreenSizesCommand();
+      break;
+    case cmNew:
+      NewCommand();
+      break;
+    case cmLoadProject:
+    case cmLoadProjectShift:
+      LoadProjectCommand();
+      break;
+    case cmSaveProject:
+    case cmSaveProjectShift:
+      SaveProjectCommand(false);
+      break;
+    case cmSaveProjectAs:
+      SaveProjectCommand(true);
+      break;
+    case cmDemonstrations:
+      DemonstrationsCommand();
       break;
     case cmExit:
       Post(WM_COMMAND, CommandWParam(cmLibraryExit, kNotifyMenu), 0);
@@ -211,8 +380,6 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       PassKey(vk::Insert, true, false);
       break;
     default:
-      // The commands of the dialogs, the files, the printer, the button bar
-      // and the choosers come with them; their items stay greyed.
       break;
   }
 }

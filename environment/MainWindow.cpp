@@ -4,6 +4,8 @@
 
 #include <QCursor>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/Interp.h"
 #include "core/workspace/Workspace.h"
@@ -59,6 +61,18 @@ TMainWindow::TMainWindow(std::string title, std::unique_ptr<Menu> menu, Parts pa
   // a command window as wide as the screen needs no horizontal one.
   const int margin = 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
   text_ = new TLogoTextWindow(this, ResourceText(kTextCommandTitle), kCommandRowsAtStart, *parts_.fonts, margin);
+  bar_ = new TButtonBar(this);
+  if (!bar_->AllLoaded()) {
+    // The pictures are drawn by the program: a missing one is a fault of
+    // the build.
+    std::fprintf(stderr, "a picture of the button bar is missing\n");
+    std::abort();
+  }
+  if (parts_.commandLineProject) {
+    bar_->Show(ShowCommand::Hide);
+  } else {
+    buttonBarHeight_ = kButtonBarHeight;
+  }
 
   TLogoTextWindow::Hooks hooks;
   hooks.errorPending = [this] { return L_ != nullptr && L_->errors.code != 0; };
@@ -91,7 +105,8 @@ const MessageTable& TMainWindow::Table() {
                                {WM_NCACTIVATE, &TMainWindow::OnNcActivate},
                                {WM_SIZE, &TMainWindow::OnSize},
                                {WM_TYPETEXT, &TMainWindow::OnTypeText},
-                               {WM_DESTROY, &TMainWindow::OnDestroy}});
+                               {WM_DESTROY, &TMainWindow::OnDestroy},
+                               {MM_MCINOTIFY, &TMainWindow::OnMciNotify}});
   return table;
 }
 
@@ -102,7 +117,10 @@ WindowClass TMainWindow::GetWindowClass() const {
   return c;
 }
 
-void TMainWindow::AttachInterpreter(core::Interp* L) { L_ = L; }
+void TMainWindow::AttachInterpreter(core::Interp* L) {
+  L_ = L;
+  if (L_ != nullptr && !demoPreview_) demoPreview_ = ProjectPreviewReader(*L_);
+}
 
 void TMainWindow::SetupWindow() {
   PushCursor(QCursor(Qt::WaitCursor));
@@ -174,6 +192,28 @@ void TMainWindow::ShowGraphicScreen() {
                             scrollGraphics, ButtonBarHeight());
 }
 
+void TMainWindow::ShowButtonBar(bool show) {
+  // The bar's own flag, which holds also while the main window is hidden.
+  const bool shown = (bar_->Style() & WS_VISIBLE) != 0;
+  if (parts_.commandLineProject || !show) {
+    if (shown) {
+      bar_->Show(ShowCommand::Hide);
+      mainMenu_->SetText(cmButtonBar, ResourceText(kTextShowButtonBar));
+      buttonBarHeight_ = 0;
+    }
+  } else if (!shown) {
+    bar_->Show(ShowCommand::ShowNormal);
+    bar_->BringToTop();
+    mainMenu_->SetText(cmButtonBar, ResourceText(kTextHideButtonBar));
+    buttonBarHeight_ = kButtonBarHeight;
+  }
+  ApplyScreenLayout();
+}
+
+void TMainWindow::EnableBarButton(std::uint16_t command, bool enable) {
+  bar_->EnableButton(command, enable && CommandAvailable(command));
+}
+
 void TMainWindow::EnsureTextVisible() {
   if (layout_ == ScreenLayout::Graphic) ShowSplitScreen();
 }
@@ -219,6 +259,11 @@ LResult TMainWindow::OnNcActivate(Message& m) {
   return Inherited(TOwnerWindow::Table(), m);
 }
 
+LResult TMainWindow::OnMciNotify(Message& m) {
+  if (mciNotify_) mciNotify_(static_cast<std::uint16_t>(m.wParam));
+  return 0;
+}
+
 LResult TMainWindow::OnDestroy(Message&) {
   PostQuitMessage(0);
   return 0;
@@ -245,13 +290,10 @@ bool TMainWindow::CanClose() {
 
 bool TMainWindow::AskSave(bool skipQuestion) {
   if (skipQuestion || L_ == nullptr) return true;
-  if (!L_->workspace.environmentModified || core::WorkspaceIsEmpty(*L_)) return true;
+  if (ProjectInDemoPath() || !L_->workspace.environmentModified || core::WorkspaceIsEmpty(*L_)) return true;
   switch (AskYesNoCancel(this, ResourceText(kTextSaveQuestion), ResourceText(kTextSaveCaption))) {
     case IDYES:
-      if (saveWorkspace_) return saveWorkspace_();
-      // Nothing can save the workspace yet: it is kept, and so is the window.
-      MessageBeep(0);
-      return false;
+      return SaveProjectCommand(false);
     case IDNO:
       return true;
     default:
@@ -294,8 +336,14 @@ void TMainWindow::SetMainWindowPlacement(const core::Host::WindowGeometry& g, st
 void TMainWindow::MaximizeMainWindow() { Send(WM_SYSCOMMAND, SC_MAXIMIZE); }
 
 void TMainWindow::UpdateMainCaption() {
+  // A project's own title, else the program's with the file's name.
+  if (L_ != nullptr && !L_->project.title.empty()) {
+    SetText(L_->project.title);
+    return;
+  }
   std::string caption = ResourceText(kTextProgramTitle);
-  std::string name = L_ != nullptr ? L_->workspace.lastLoadedName : std::string();
+  std::string name;
+  if (L_ != nullptr) name = !L_->project.currentName.empty() ? L_->project.currentName : L_->workspace.lastLoadedName;
   if (std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
   if (name.size() >= 4) {
     std::string ext = name.substr(name.size() - 4);

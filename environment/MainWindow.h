@@ -14,11 +14,13 @@
 
 #include "core/Host.h"
 #include "environment/BusyCursor.h"
+#include "environment/ButtonBar.h"
 #include "environment/CommandLineDevice.h"
 #include "environment/CommandWindow.h"
 #include "environment/GraphicsView.h"
 #include "environment/LineEditor.h"
 #include "environment/ScreenLayout.h"
+#include "environment/dialogs/DemoBrowser.h"
 #include "environment/dialogs/LineLog.h"
 #include "platform/system/Accelerators.h"
 #include "platform/system/Menu.h"
@@ -35,9 +37,32 @@ namespace kestrawn::environment {
 
 // Command numbers of the menus, the accelerators and the buttons.
 enum Command : std::uint16_t {
+  cmOpenPicture = 200,
+  cmNothing201 = 201,
+  cmPrintGraphics = 202,
+  cmPrintText = 203,
+  cmDirectory = 204,
+  cmPrinterSetup = 206,
+  cmPrintOptions = 207,
+  cmNew = 210,
+  cmLoadProject = 211,
+  cmSaveProjectAs = 212,
+  cmSaveProject = 213,
+  cmCopyPicture = 214,
+  cmPastePicture = 215,
+  cmLoadProjectShift = 2110,
+  cmSaveProjectShift = 2120,
   cmSplitScreen = 301,
   cmGraphicScreen = 302,
   cmTextScreen = 303,
+  cmProcedures = 304,
+  cmCascadeTasks = 305,
+  cmButtonBar = 306,
+  cmMakeTurtle = 350,
+  cmTurtlePen = 351,
+  cmTurtleMove = 352,
+  cmScreenSizes = 401,
+  cmNothing402 = 402,
   cmClearGraphics = 403,
   cmClearText = 404,
   cmClearAll = 405,
@@ -56,11 +81,14 @@ enum Command : std::uint16_t {
   cmChooserMenu = 504,
   cmHideAllTurtles = 505,
   cmShowAllTurtles = 506,
+  cmHelp = 600,
   cmAbout = 650,
   cmExit = 800,
   cmNextWindow = 920,
+  cmTasks = 995,
   cmChooser = 996,
   cmChooserPalette = 997,
+  cmDemonstrations = 998,
   cmCut = 24320,
   cmCopy = 24321,
   cmPaste = 24322,
@@ -124,8 +152,15 @@ class TMainWindow : public platform::TOwnerWindow {
   void SetTextWindowRows(int rows);
   // After the user resized the command window in the split layout.
   void RefitSplitGraphics();
-  // No button bar exists yet: the layouts leave no room for one.
-  int ButtonBarHeight() const { return 0; }
+  // The room the layouts leave for the button bar: its height while it is
+  // shown, else 0.
+  int ButtonBarHeight() const { return buttonBarHeight_; }
+  TButtonBar& ButtonBar() { return *bar_; }
+  // Shows or hides the bar (never shown while a command-line project runs)
+  // and lays the window out again.
+  void ShowButtonBar(bool show);
+  // A bar button is enabled only while its command has what it needs.
+  void EnableBarButton(std::uint16_t command, bool enable);
   bool centerGraphics = true;
   bool scrollGraphics = false;
 
@@ -152,6 +187,26 @@ class TMainWindow : public platform::TOwnerWindow {
   // for and defined; otherwise the prompt comes back.
   void StartAfterLoad(bool runStartup);
 
+  // --- commands ---
+  // Whether the command acts when it arrives now: the run state allows it
+  // and what it needs exists. Menu items of commands that do not act are
+  // greyed, and the command is refused.
+  bool CommandActs(std::uint16_t command) const;
+  // Whether what the command needs exists, whatever the state.
+  bool CommandAvailable(std::uint16_t command) const;
+
+  // --- project files ---
+  // Asks the user for a project file to open ([save] false) or to save as;
+  // [name] holds the suggestion and receives the path. False for cancel.
+  using ProjectFileChooser = std::function<bool(bool save, std::string& name)>;
+  // Until the file dialog plugs in, the load and save commands are greyed.
+  void SetProjectFileChooser(ProjectFileChooser chooser) { projectFileChooser_ = std::move(chooser); }
+  // The save command: to the current project, or after asking for a name
+  // when there is none or [askName]; true when the project was written.
+  bool SaveProjectCommand(bool askName);
+  // How the demonstration browser reads a project's icon and description.
+  void SetDemoPreviewReader(DemoPreviewReader reader) { demoPreview_ = std::move(reader); }
+
   // --- the choosers' entry, for the line editor's F9, Alt+F9 and Enter ---
   using ChooserEntry = std::function<ChooserAnswer(ChooserKey key, std::string_view word, bool commandMode)>;
   // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
@@ -160,6 +215,13 @@ class TMainWindow : public platform::TOwnerWindow {
   // The palette command (F10 while idle) shows or hides the chooser
   // palette; its item stays greyed until the palette plugs in.
   void SetChooserPaletteCommand(std::function<void()> toggle) { chooserPalette_ = std::move(toggle); }
+  // The editor's chooser keys: the chooser of [word] over [editor], or with
+  // [byName] the popup menu of choosers; the text to insert, or nullopt
+  // when it was cancelled or no choosers are plugged in (then it beeps).
+  using EditorChooserEntry =
+      std::function<std::optional<std::string>(platform::Window& editor, std::string_view word, bool byName)>;
+  void SetEditorChooserEntry(EditorChooserEntry entry) { editorChooserEntry_ = std::move(entry); }
+  std::optional<std::string> RunEditorChooser(platform::Window& editor, std::string_view word, bool byName);
 
   // --- the command window's queue, from commands ---
   // A key as two character messages: 0, then its code.
@@ -175,11 +237,14 @@ class TMainWindow : public platform::TOwnerWindow {
   // Whether a changed workspace may be thrown away: true without changes,
   // when the user says no, or when yes saved it; false for cancel.
   bool AskSave(bool skipQuestion);
-  // How yes saves the workspace; without it, yes refuses the close.
-  void SetSaveWorkspace(std::function<bool()> save) { saveWorkspace_ = std::move(save); }
+  // Yes runs the save command.
   // Whether a note plays: the close is refused meanwhile.
   void SetNotePlaying(std::function<bool()> playing) { notePlaying_ = std::move(playing); }
   bool Closing() const { return closing_; }
+
+  // --- media notifications (MM_MCINOTIFY) ---
+  // The video unit's handler of a notification's status.
+  void SetMciNotifyHandler(std::function<void(std::uint16_t status)> handler) { mciNotify_ = std::move(handler); }
 
   // --- placement and caption (logosize and setlogosize) ---
   core::Host::WindowGeometry MainWindowPlacement(std::uint8_t& showCommand) const;
@@ -203,6 +268,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnSize(platform::Message& m);
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
+  platform::LResult OnMciNotify(platform::Message& m);
 
  private:
   void EnterIdle();
@@ -215,6 +281,12 @@ class TMainWindow : public platform::TOwnerWindow {
   void UpdateAcceleratorTarget();
   void DoCommand(std::uint16_t command);
   void EnableCommands(platform::Menu& menu);
+  void ScreenSizesCommand();
+  void NewCommand();
+  void LoadProjectCommand();
+  void DemonstrationsCommand();
+  void StartDemonstration(const std::string& path);
+  bool ProjectInDemoPath() const;
   void ClearTextCommand();
   void NextWindow();
   void SwitchLanguage();
@@ -241,16 +313,21 @@ class TMainWindow : public platform::TOwnerWindow {
   core::RunState runState_ = core::RunState::None;
   bool menuNotLoaded_ = true;
   std::uint8_t fkeysVariant_ = 1;
+  TButtonBar* bar_ = nullptr;
+  int buttonBarHeight_ = 0;
   bool popupsKeptVisible_ = false;
   std::vector<platform::WindowId> hiddenPopups_;
   bool stopRequested_ = false;
   bool closing_ = false;
   bool setupCursor_ = false;
   BusyCursor busy_;
-  std::function<bool()> saveWorkspace_;
+  ProjectFileChooser projectFileChooser_;
+  DemoPreviewReader demoPreview_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   std::function<void()> chooserPalette_;
+  EditorChooserEntry editorChooserEntry_;
+  std::function<void(std::uint16_t)> mciNotify_;
 };
 
 }  // namespace kestrawn::environment

@@ -31,10 +31,12 @@ void InstallWindowProjectHooks(core::Interp& L, TMainWindow& main) {
     graphics::TurtleWorld& W = graphics::World(L);
     if (W.textRows) s.commandRows = static_cast<std::uint16_t>(W.textRows(L));
     s.layout = static_cast<std::uint8_t>(window->Layout());
+    s.buttonBarHidden = window->ButtonBarHeight() == 0 ? 1 : 0;
     s.textAttribute = L.host.Text().TextAttribute();
   };
   h.applySettings = [window](core::Interp& L, const core::ProjectSettings& s) {
     if (s.commandRows > 0) window->SetTextWindowRows(std::min<int>(s.commandRows, kMostTextRows));
+    window->ShowButtonBar(s.buttonBarHidden == 0);
     switch (static_cast<ScreenLayout>(s.layout)) {
       case ScreenLayout::Text:
         window->ShowTextScreen();

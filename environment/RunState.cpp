@@ -122,17 +122,28 @@ void TMainWindow::EnterIdle() {
     mainMenu_->Check(cmTextScreen, layout_ == ScreenLayout::Text);
     SetOptionChecks(true);
     menuNotLoaded_ = false;
+    for (const TButtonBar::Place& p : TButtonBar::Buttons()) {
+      // Help and Proc lead nowhere; the run state manages the others.
+      if (p.command != cmHelp && p.command != cmProcedures && p.command != cmChooser &&
+          p.command != cmChooserPalette && p.command != cmStop) {
+        EnableBarButton(p.command, true);
+      }
+    }
     if (setupCursor_) {
       PopCursor();
       setupCursor_ = false;
     }
   } else {
+    EnableBarButton(cmStop, false);
     ShowHiddenPopups();
     if (Window* accel = Application() ? Application()->AccelWindow() : nullptr) {
       if (Window::Active() != nullptr && accel != Window::Active()) accel->BringToTop();
     }
   }
   SetMenu(mainMenu_.get());
+  for (std::uint16_t command : {cmLoadProject, cmSaveProject, cmTasks, cmChooser, cmChooserPalette, cmDemonstrations}) {
+    EnableBarButton(command, true);
+  }
   mainMenu_->Enable(cmNextWindow, AnyPopupShown() ? MenuState::Enabled : MenuState::Grayed);
   currentTable_ = idleTable_;
 }
@@ -159,6 +170,11 @@ void TMainWindow::RunIndicator() {
   StopTimer(kRunIndicatorTimer);
   if (runState_ != core::RunState::Running) return;
   SetMenu(noMenu_.get());
+  for (std::uint16_t command : {cmHelp, cmLoadProject, cmSaveProject, cmProcedures, cmChooser, cmChooserPalette,
+                                cmTasks, cmDemonstrations}) {
+    EnableBarButton(command, false);
+  }
+  EnableBarButton(cmStop, true);
   if (popupsKeptVisible_) {
     popupsKeptVisible_ = false;
   } else {

@@ -11,6 +11,9 @@
 #include "environment/dialogs/InputBoxDialog.h"
 #include "environment/dialogs/MessageBoxes.h"
 #include "environment/dialogs/TurtleDialogs.h"
+#include "environment/editor/EditWindow.h"
+#include "core/dict/Dictionary.h"
+#include "core/errors/Errors.h"
 #include "graphics/World.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "platform/raster/DeviceContext.h"
@@ -57,9 +60,18 @@ void WindowHost::Attach(core::Interp& L) {
   }
   if (!h.updateMainCaption) h.updateMainCaption = [main](core::Interp&) { main->UpdateMainCaption(); };
   main_.SetRunAccelerators(L.workspace.options.fkeys);
+  // The graphics window records the mouse events readkey takes.
+  if (auto* graphics = dynamic_cast<TGraphWindow*>(&main_.Graphics()); graphics != nullptr && !mouse_.take) {
+    mouse_.take = [graphics] { return graphics->TakeMouseEvent(); };
+    mouse_.pending = [graphics] { return graphics->MouseEventPending(); };
+    mouse_.clear = [graphics] { graphics->ClearMouseEvents(); };
+  }
+  main_.SetNotePlaying([&L] { return L.sound.notePlaying; });
 }
 
-void WindowHost::Wait(int milliseconds) { main_.ModalWait(milliseconds); }
+bool WindowHost::WaitMilliseconds(std::uint32_t milliseconds) {
+  return main_.ModalWait(static_cast<int>(milliseconds));
+}
 
 // ---- the text device ----
 
@@ -104,6 +116,36 @@ void WindowHost::ResetBusyCursor() { main_.ResetBusyCursor(); }
 bool WindowHost::StopRequested() {
   PumpPendingMessages();
   return main_.TakeStopRequest();
+}
+
+std::optional<std::string> WindowHost::EditText(const core::EditRequest& request) {
+  EditorOptions options;
+  options.fonts = main_.Fonts();
+  core::Interp* L = L_;
+  if (L != nullptr) {
+    options.autoIndent = L->workspace.options.indent;
+    options.highlight = L->workspace.options.highlight;
+    options.isPrimitive = [L](std::string_view word) {
+      core::Node record = core::FindWordByName(*L, word);
+      return record != core::kNil && core::At<core::WordRecord>(*L, record)->code != 0;
+    };
+    // The error's message and detail, without touching the error state of
+    // a program that may be running.
+    options.reportError = [L](TEditorWindow& editor, int number) {
+      const core::ErrorText text = core::ErrorMessageText(*L, static_cast<std::uint16_t>(number));
+      environment::ShowErrorDialog(&editor, core::ErrorTitleText(*L, core::TitleKind::Command), text.message,
+                                   text.detail);
+    };
+  }
+  // The chooser keys go to the main window's chooser entry, which the
+  // choosers provide.
+  TMainWindow* main = &main_;
+  options.chooser = [main](TEditorWindow&, std::string_view word, bool byName) -> std::optional<std::string> {
+    ChooserAnswer answer = main->RunChooser(byName ? ChooserKey::ByName : ChooserKey::WordAtCaret, word, false);
+    if (answer.text.empty()) return std::nullopt;
+    return answer.text;
+  };
+  return EditTextModally(main_, request.title, request.text, std::move(options));
 }
 
 void WindowHost::ShowErrorDialog(std::string_view title, std::string_view message, std::string_view detail) {

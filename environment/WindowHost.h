@@ -16,7 +16,8 @@ namespace kestrawn::environment {
 class TMainWindow;
 
 // The windowed program has every service but task windows and printing,
-// which it does not carry yet; the choosers plug in through SetChoosers.
+// which it does not carry yet; the choosers, which live above the
+// environment, are handed in once they exist (SetChoosers).
 class WindowHost : public core::Host,
                    public core::TextDevice,
                    public core::InputDevice,
@@ -24,7 +25,8 @@ class WindowHost : public core::Host,
                    public core::InputBoxService,
                    public core::WindowService,
                    public core::ClipboardService,
-                   public core::MetricsService {
+                   public core::MetricsService,
+                   public core::EditorService {
  public:
   explicit WindowHost(TMainWindow& main);
 
@@ -42,8 +44,14 @@ class WindowHost : public core::Host,
   };
   void SetMouseSource(MouseSource source) { mouse_ = std::move(source); }
 
+  // The choosers' service (the chooser primitive and the palette); null
+  // until the program hands it in.
+  void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
+
   // The modal wait of the wait primitive.
   void Wait(int milliseconds);
+  // The sound devices; without them the program has no sound service.
+  void SetSound(core::SoundService* sound) { sound_ = sound; }
 
   // ---- core::Host ----
   core::TextDevice& Text() override { return *this; }
@@ -52,6 +60,8 @@ class WindowHost : public core::Host,
   void SetRunState(core::RunState state) override;
   void ResetBusyCursor() override;
   bool StopRequested() override;
+  // The main window's modal wait.
+  bool WaitMilliseconds(std::uint32_t milliseconds) override;
   void ShowFatalBox(std::string_view text, std::string_view caption) override;
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
   core::InputDevice* Input() override { return this; }
@@ -61,10 +71,10 @@ class WindowHost : public core::Host,
   core::ClipboardService* Clipboard() override { return this; }
   core::MetricsService* Metrics() override { return this; }
   core::ChooserService* Choosers() override { return choosers_; }
-  // The chooser palette and the input choosers, once they exist.
-  void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return this; }
+  core::SoundService* Sound() override { return sound_; }
 
   // ---- the command window's text device ----
   void WriteText(std::string_view text) override;
@@ -117,6 +127,9 @@ class WindowHost : public core::Host,
   std::optional<std::string> ClipboardData(std::string_view format) override;
   std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override;
 
+  // ---- the editor of edit and editfile ----
+  std::optional<std::string> EditText(const core::EditRequest& request) override;
+
   // ---- metrics ----
   std::int32_t SystemMetric(std::uint16_t index) override;
   core::CharSize FixedFontCharSize() override;
@@ -130,6 +143,8 @@ class WindowHost : public core::Host,
   core::Interp* L_ = nullptr;
   core::ChooserService* choosers_ = nullptr;
   MouseSource mouse_;
+  core::ChooserService* choosers_ = nullptr;
+  core::SoundService* sound_ = nullptr;
   // The code word of an extended key whose 0 was handed out.
   std::optional<std::uint16_t> pendingWord_;
 };

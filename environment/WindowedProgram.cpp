@@ -10,6 +10,8 @@
 #include "environment/GraphicsWindow.h"
 #include "environment/ProjectWindows.h"
 #include "environment/WindowHost.h"
+#include "environment/sound/SystemSound.h"
+#include "environment/video/VideoUnit.h"
 #include "core/errors/Fatal.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
@@ -51,6 +53,8 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   }
   auto& main = static_cast<TMainWindow&>(*app->MainWindow());
   WindowHost host(main);
+  sound::SystemSound sound;
+  host.SetSound(&sound);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
   if (project) {
     // A project named on the command line reads the function keys itself
@@ -90,6 +94,8 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
       main.StartAfterLoad(true);
     };
   }
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, &main);
+  video::VideoUnit video(L, &main, *mci);
   if (parts.ready) parts.ready(L, main, host);
   return core::RunLogo(L, options, parts.hooks);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/Interp.h"
+#include "graphics/boxes/BoxState.h"
 #include "graphics/canvas/Canvas.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/images/ImageState.h"
@@ -64,9 +65,10 @@ struct TurtleWorld {
   Canvas canvas;
   GraphGeometry geometry;
   TurtleBatch batch;
-  // The steps of the flush and of the deferred actions that belong to boxes;
-  // empty until boxes exist.
+  // The steps of the flush and of the deferred actions that belong to boxes,
+  // and the boxes' metrics, glyphs and slider gesture.
   BoxFlushHooks boxHooks;
+  BoxState boxes;
   // The main window's steps of a graphics reset, set by the windowed
   // environment: before (maximise, drop the background brush) and after
   // (the split layout, the caption, the default cursor and icon).
@@ -81,6 +83,13 @@ struct TurtleWorld {
   // canvas pixel under the cursor. Unset without a window: there is no
   // mouse, and mousestate answers no buttons at the last mouse position.
   std::function<bool(core::Interp&, int& buttons, int& keys, int& x, int& y)> mouseNow;
+  // The graphics window's cursor: a kind (0..15, see CursorPrimitive.h),
+  // or the cursors made from images while no button and while the left
+  // button is down (nullopt: the window's default). Unset without a
+  // window: there is no pointer to show.
+  std::function<void(core::Interp&, int kind)> setGraphCursor;
+  std::function<void(core::Interp&, std::optional<raster::CursorImage> up, std::optional<raster::CursorImage> down)>
+      setImageCursor;
   // The command window's rows: setts sets how many the split layout shows,
   // getts answers how many fit its height. Unset without a command window:
   // setts then changes nothing and getts answers the text device's rows.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 
 #include "core/Interp.h"
@@ -60,6 +61,29 @@ bool ConsoleHost::StopRequested() {
   if (stopAsked == 0) return false;
   stopAsked = 0;
   return true;
+}
+
+bool ConsoleHost::WaitMilliseconds(std::uint32_t milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  sigset_t interrupt, previous;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  for (;;) {
+    // As in FillBuffer: a Ctrl+C just before the sleep still ends it.
+    sigprocmask(SIG_BLOCK, &interrupt, &previous);
+    const auto now = Clock::now();
+    if (stopAsked != 0 || now >= deadline) {
+      sigprocmask(SIG_SETMASK, &previous, nullptr);
+      if (stopAsked == 0) return true;
+      StopWait();
+      return false;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - now).count();
+    const timespec span{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    ppoll(nullptr, 0, &span, &previous);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+  }
 }
 
 void ConsoleHost::StopWait() {

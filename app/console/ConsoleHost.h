@@ -41,6 +41,10 @@ class ConsoleHost final : public core::Host,
 
   // The chooser service: the palette's buttons without a window.
   void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
+
+  // The sound devices; without them the console has no sound service.
+  void SetSound(core::SoundService* sound) { sound_ = sound; }
+
   // The next line the command line reads, before the input's: a project's
   // startup procedure. It is not echoed.
   void QueueLine(std::string line) { queued_ = std::move(line); }
@@ -56,6 +60,8 @@ class ConsoleHost final : public core::Host,
   void SetRunState(core::RunState state) override;
   void ResetBusyCursor() override {}
   bool StopRequested() override;
+  // Sleeps; a Ctrl+C ends the wait as a stop.
+  bool WaitMilliseconds(std::uint32_t milliseconds) override;
   void ShowFatalBox(std::string_view text, std::string_view caption) override;
   std::string ProfileString(std::string_view section, std::string_view key, std::string_view fallback) override;
   core::InputDevice* Input() override { return this; }
@@ -67,6 +73,8 @@ class ConsoleHost final : public core::Host,
   core::ChooserService* Choosers() override { return choosers_; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return nullptr; }
+  core::SoundService* Sound() override { return sound_; }
 
   // ---- the text device: standard output has no grid, no colours and no
   // cursor of its own ----
@@ -113,6 +121,7 @@ class ConsoleHost final : public core::Host,
   std::FILE* out_;
   bool interactive_;
   core::Interp* L_ = nullptr;
+  core::SoundService* sound_ = nullptr;
   std::uint8_t attribute_ = 0xF0;
   std::vector<char> buffer_;
   std::optional<std::string> queued_;

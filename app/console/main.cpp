@@ -16,6 +16,8 @@
 #include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
 #include "core/text/Texts.h"
+#include "environment/sound/SystemSound.h"
+#include "environment/video/VideoUnit.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
   app::ConsoleHost host(STDIN_FILENO, stdout);
+  sound::SystemSound sound;
+  host.SetSound(&sound);
   core::Interp L(host, core::HeapConfig::FromEnvironment());
   host.Attach(L);
   app::ConsoleHost::CatchInterrupts();
@@ -55,5 +59,8 @@ int main(int argc, char** argv) {
     std::string startup = core::LoadRunTimeProject(L, name, !options.stayInteractive);
     if (L.errors.code == 0 && !startup.empty()) host.QueueLine(startup);
   };
+  // The media command strings run without windows: nothing is notified.
+  std::unique_ptr<video::MciInterpreter> mci = video::MakeProgramMci(L, nullptr);
+  video::VideoUnit video(L, nullptr, *mci);
   return core::RunLogo(L, options, hooks);
 }

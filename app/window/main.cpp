@@ -1,10 +1,13 @@
 // kestrawn: the windowed Logo environment.
 #include <QApplication>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "choosers/ChooserHost.h"
 #include "choosers/palette/ChooserPalette.h"
 #include "core/startup/CommandLine.h"
+#include "environment/WindowHost.h"
 #include "environment/WindowedProgram.h"
 #include "platform/system/ProgramExit.h"
 #include "platform/window/Window.h"
@@ -16,11 +19,16 @@ int main(int argc, char** argv) {
   platform::InstallDesktopBeep();
   std::vector<std::string> args(argv + 1, argv + argc);
   core::StartupOptions options = core::ParseCommandLine(core::ExecutablePath(argv[0]), args);
-  // The chooser palette outlives the windows it is shown in.
+  // The choosers live above the environment; they join the program once
+  // the interpreter and the main window exist, and outlive both.
+  std::unique_ptr<choosers::ChooserHost> inputChoosers;
   std::unique_ptr<choosers::ChooserPalette> palette;
   environment::WindowedParts parts;
-  parts.ready = [&palette](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
-    palette = choosers::InstallChooserPalette(L, main, host);
+  parts.ready = [&](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
+    inputChoosers = std::make_unique<choosers::ChooserHost>(L, main);
+    host.SetChoosers(inputChoosers.get());
+    palette = choosers::InstallChooserPalette(L, main);
+    inputChoosers->SetPalette(palette.get());
   };
   return platform::RunProgram(
       [&] { platform::EndProgram(environment::RunWindowedLogo(options, std::move(parts))); }, {});

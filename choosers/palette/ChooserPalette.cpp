@@ -8,7 +8,6 @@
 #include "core/errors/Errors.h"
 #include "core/text/Texts.h"
 #include "environment/MainWindow.h"
-#include "environment/WindowHost.h"
 #include "platform/raster/FontLibrary.h"
 
 namespace kestrawn::choosers {
@@ -109,16 +108,10 @@ bool ChooserPalette::ChooserPaletteShown() {
   return w != nullptr && w->Shown();
 }
 
-core::Node ChooserPalette::ChooserPrimitive(core::Interp& L, core::Node name) {
-  return chooser_ ? chooser_(L, name) : core::kNil;
-}
-
-std::unique_ptr<ChooserPalette> InstallChooserPalette(core::Interp& L, environment::TMainWindow& main,
-                                                      environment::WindowHost& host) {
+std::unique_ptr<ChooserPalette> InstallChooserPalette(core::Interp& L, environment::TMainWindow& main) {
   raster::Font font = main.Fonts() ? main.Fonts()->Stock(raster::StockFont::System) : raster::Font();
   auto palette = std::make_unique<ChooserPalette>(L, main, std::move(font));
   ChooserPalette* p = palette.get();
-  host.SetChoosers(p);
   main.SetChooserPaletteCommand([p] { p->Toggle(); });
   L.workspace.hooks.recreateChooserWindow = [p](core::Interp&) { p->Reset(); };
   return palette;

@@ -1,6 +1,6 @@
 // The chooser palette of the windowed program: the button model, its one
-// window over the main window, and the chooser service through which the
-// interpreter's primitives reach them.
+// window over the main window, and the palette's half of the chooser
+// service, through which the interpreter's primitives reach them.
 #pragma once
 
 #include <functional>
@@ -16,12 +16,11 @@ struct Interp;
 }
 namespace kestrawn::environment {
 class TMainWindow;
-class WindowHost;
-}  // namespace kestrawn::environment
+}
 
 namespace kestrawn::choosers {
 
-class ChooserPalette final : public core::ChooserService {
+class ChooserPalette final : public core::ChooserPaletteService {
  public:
   ChooserPalette(core::Interp& L, environment::TMainWindow& main, raster::Font systemFont);
   ~ChooserPalette() override;
@@ -41,12 +40,10 @@ class ChooserPalette final : public core::ChooserService {
   // A workspace reset: every button empty, a new window.
   void Reset();
 
-  // The input chooser of a primitive, which the chooser dispatch provides.
-  void SetChooserPrimitive(std::function<core::Node(core::Interp&, core::Node)> run) { chooser_ = std::move(run); }
   // The button-edit dialog over button [index]; true when it ended with OK.
   void SetButtonEditor(std::function<bool(core::Interp&, int index)> edit) { editor_ = std::move(edit); }
 
-  // ---- core::ChooserService ----
+  // ---- core::ChooserPaletteService ----
   void SetChooserButtons(core::Interp& L, std::uint8_t index, core::Node descriptions) override;
   core::Node ChooserButtons(core::Interp& L, std::uint8_t index) override;
   void ShowChooserPalette(bool show) override;
@@ -54,7 +51,6 @@ class ChooserPalette final : public core::ChooserService {
   void RebuildChooserPalette() override { Rebuild(); }
   core::WindowGeometry ChooserPaletteGeometry() override;
   bool ChooserPaletteShown() override;
-  core::Node ChooserPrimitive(core::Interp& L, core::Node name) override;
 
  private:
   core::Interp& L_;
@@ -62,14 +58,13 @@ class ChooserPalette final : public core::ChooserService {
   raster::Font font_;
   ButtonPalette model_;
   platform::WindowId window_ = 0;
-  std::function<core::Node(core::Interp&, core::Node)> chooser_;
   std::function<bool(core::Interp&, int)> editor_;
 };
 
-// Makes the palette of the windowed program and plugs it in: the host's
-// chooser service, the main window's palette command and the workspace
-// reset. The answer must outlive the interpreter's use of the host.
-std::unique_ptr<ChooserPalette> InstallChooserPalette(core::Interp& L, environment::TMainWindow& main,
-                                                      environment::WindowHost& host);
+// Makes the palette of the windowed program and plugs in the main window's
+// palette command and the workspace reset; the chooser service forwards
+// the palette's primitives to the answer (ChooserHost::SetPalette), which
+// must outlive the interpreter's use of it.
+std::unique_ptr<ChooserPalette> InstallChooserPalette(core::Interp& L, environment::TMainWindow& main);
 
 }  // namespace kestrawn::choosers

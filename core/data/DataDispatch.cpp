@@ -18,6 +18,8 @@
 #include "core/library/DatePrimitives.h"
 #include "core/library/MathPrimitives.h"
 #include "core/library/WordListPrimitives.h"
+#include "core/sound/Music.h"
+#include "core/sound/SoundPrimitives.h"
 #include "core/text/StringUtil.h"
 #include "core/values/Lists.h"
 #include "core/values/Numbers.h"
@@ -163,9 +165,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeImage:
       if (L.eval.turtleWorld == nullptr) return NotAvailable(L, code, given);
       return L.eval.turtleWorld->ImagePrimitive(L, given);
-    // Sound and music, which live in a unit this program does not carry yet.
     case kCodeSound: case kCodeWait: case kCodePlay: case kCodePlaywave:
-      return NotAvailable(L, code, given);
+      return SoundPrimitive(L, code, given);
     default:
       PrintText(L, "??????");
       NewLine(L);
@@ -186,6 +187,9 @@ Node DataDispatch(Interp& L, std::uint16_t code, std::uint8_t given) {
   return result;
 }
 
-void RegisterDataUnit(Interp& L) { RegisterDispatcher(L, Unit::Data, &DataDispatch); }
+void RegisterDataUnit(Interp& L) {
+  RegisterDispatcher(L, Unit::Data, &DataDispatch);
+  if (!L.workspace.hooks.resetMusic) L.workspace.hooks.resetMusic = [](Interp& I) { ResetMusic(I); };
+}
 
 }  // namespace kestrawn::core

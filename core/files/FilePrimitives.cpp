@@ -32,6 +32,7 @@
 #include "core/values/Predicates.h"
 #include "core/values/Words.h"
 #include "core/workspace/Definitions.h"
+#include "core/workspace/Editing.h"
 #include "resources/Cp1252.h"
 
 namespace kestrawn::core {
@@ -568,7 +569,6 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodeDotOr:
     case kCodeDotXor: return BitOperation(L, code, given);
     case kCodeIgnore:
-    case kCodeEditfile:
     case kCodeDebug:
     case kCodePause:
       DropValues(L, given);
@@ -592,6 +592,7 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
   Rooted roots(L, v);
   switch (code) {
     case kCodeErasefile: return EraseFilePrimitive(L, v);
+    case kCodeEditfile: EditFile(L, v); return kNil;
     case kCodeFileP: return FileP(L, v);
     case kCodeSetdemopath: SetPathOfKey(L, v, kDemo); return kNil;
     case kCodeSetproblempath: SetPathOfKey(L, v, kProblem); return kNil;

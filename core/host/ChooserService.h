@@ -10,13 +10,11 @@ namespace kestrawn::core {
 
 struct Interp;
 
-// Without choosers (Host::Choosers() null) there is no palette: setting
-// buttons, showing, hiding and placing it change nothing, buttons answers
-// the empty list, buttonssize an empty hidden place, and the chooser
-// primitive cannot be carried out.
-class ChooserService {
+// The palette's half of the service, which a host may hand to another
+// object than the one that runs the input choosers.
+class ChooserPaletteService {
  public:
-  virtual ~ChooserService() = default;
+  virtual ~ChooserPaletteService() = default;
 
   // The palette's buttons as Logo values (setbuttons and buttons). [index]
   // 0 stands for every button: [descriptions] is then a list of button
@@ -32,7 +30,14 @@ class ChooserService {
   virtual void RebuildChooserPalette() = 0;
   virtual WindowGeometry ChooserPaletteGeometry() = 0;
   virtual bool ChooserPaletteShown() = 0;
+};
 
+// Without choosers (Host::Choosers() null) there is no palette: setting
+// buttons, showing, hiding and placing it change nothing, buttons answers
+// the empty list, buttonssize an empty hidden place, and the chooser
+// primitive cannot be carried out.
+class ChooserService : public ChooserPaletteService {
+ public:
   // The input chooser of the primitive or procedure [name], answering its
   // text as a list. Errors go through the interpreter's error state.
   virtual Node ChooserPrimitive(Interp& L, Node name) = 0;

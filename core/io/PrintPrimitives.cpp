@@ -193,6 +193,8 @@ void PrintToBox(Interp& L, std::uint8_t count, PrintKind kind) {
   At<WordRecord>(L, record)->value = OrEmptyList(L, lines);
   if (hadValue) NoteChanged(L, record, Thing::Value);
   else NoteAppeared(L, record, Thing::Value);
+  // The box shows the new lines at once.
+  L.eval.turtleWorld->RefreshBoxesOf(L, record);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/project/Project.h"
 #include "core/reader/Reader.h"
 #include "core/workspace/Definitions.h"
+#include "core/workspace/Editing.h"
 #include "core/workspace/Loader.h"
 #include "core/workspace/Workspace.h"
 
@@ -128,6 +129,8 @@ class TopLevel {
     // A startup line that could not be read, or read as nothing, completes
     // the project's run as one that ran: its error gets its box.
     if (ran || startupTurn) CompleteRun();
+    // A run that edit ended opens the editor now, with every frame gone.
+    if (ran) EditRequestedProcedures(L_);
     if (runState_ == RunState::RunTime) throw ProgramEnd{0};
     if (!projectPending_) {
       WorkspaceChangedHook(L_);

@@ -165,6 +165,14 @@ void LoadSourceFile(Interp& L, std::string_view name) {
   RunLoad(L, std::move(input), file, false);
 }
 
+void LoadText(Interp& L, std::string text, std::string_view name) {
+  if (L.loadOpen) {
+    SetError(L, kErrLoadInProgress, EmptyListNode(L));
+    return;
+  }
+  RunLoad(L, std::make_unique<TextInput>(std::move(text), std::string(name)), std::string(name), true);
+}
+
 void LoadSettingsFile(Interp& L, std::string_view path) {
   WorkspaceState& w = L.workspace;
   w.settingsFile = std::string(path);

@@ -7,6 +7,7 @@
 // resume point, so a deep failure inside it ends the load cleanly.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kestrawn::core {
@@ -18,6 +19,11 @@ struct Interp;
 // the answer is error 0x0310; a file that cannot be read is error 0x041A
 // with the name as datum.
 void LoadSourceFile(Interp& L, std::string_view name);
+
+// Loads [text] as the text of a file known by [name] (the editor's text
+// taken back): its definitions are made and its other lines run. The load
+// path and the names of the last loaded file stay as they were.
+void LoadText(Interp& L, std::string text, std::string_view name);
 
 // The settings file of the start-up: loaded with the run state none, so
 // that the option "state" answers 31 and every error it makes is dropped.

@@ -182,8 +182,7 @@ constexpr std::uint16_t kDefaultPickerCodes[] = {151, 155, 152, 153, 216, 166, 1
                                                  165, 200, 202, 182, 82,  186, 184, 140, 212, 235};
 
 Node GetPickerList(Interp& L) {
-  std::vector<std::uint16_t> codes = L.workspace.options.pickerCodes;
-  if (codes.empty()) codes.assign(std::begin(kDefaultPickerCodes), std::end(kDefaultPickerCodes));
+  std::vector<std::uint16_t> codes = PickerCodes(L);
   Node list = kNil;
   Rooted r(L, list);
   for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
@@ -367,6 +366,12 @@ void Apply(Interp& L, Key key, Node value) {
 }
 
 }  // namespace
+
+std::vector<std::uint16_t> PickerCodes(const Interp& L) {
+  const std::vector<std::uint16_t>& codes = L.workspace.options.pickerCodes;
+  if (!codes.empty()) return codes;
+  return {std::begin(kDefaultPickerCodes), std::end(kDefaultPickerCodes)};
+}
 
 void SetLogoOptions(Interp& L, Node pairs) {
   if (CheckList(L, pairs) || IsEmptyList(L, pairs)) return;

@@ -6,6 +6,9 @@
 // and read there by the subsystem they serve.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/heap/NodeLayout.h"
 
 namespace kestrawn::core {
@@ -24,5 +27,9 @@ Node GetLogoOption(Interp& L, Node key);
 // section intl), "." when it is missing or a character that means something
 // in Logo; clears the mark that the user chose it.
 void ReadDecimalSeparator(Interp& L);
+
+// The primitive codes of the command chooser (the option "picker"), in the
+// order set; the default list while the option is not set.
+std::vector<std::uint16_t> PickerCodes(const Interp& L);
 
 }  // namespace kestrawn::core

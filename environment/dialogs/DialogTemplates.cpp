@@ -106,6 +106,23 @@ std::map<std::string, DialogTemplate, std::less<>> Templates() {
       {C(102, S, SS_LEFT, 6, 5, 168, 10), C(101, E, kEdit, 6, 18, 168, 12), C(1, B, kDefault, 40, 36, 44, 14),
        C(2, B, kPush, 96, 36, 44, 14)});
 
+  // The screen sizes.
+  add("GSTS_DIALOG", 177, 114, 8, kPopup,
+      {C(109, B, BS_GROUPBOX, 5, 4, 71, 79), C(101, S, SS_LEFT, 11, 21, 34, 10), C(102, E, kEdit, 47, 20, 24, 12),
+       C(103, S, SS_LEFT, 11, 38, 34, 10), C(104, E, kEdit, 47, 37, 24, 12), C(105, B, kCheck, 11, 52, 62, 14),
+       C(106, B, kCheck, 11, 65, 64, 13), C(110, B, BS_GROUPBOX, 81, 4, 91, 54),
+       C(107, S, SS_LEFT, 85, 21, 53, 10), C(108, E, kEdit, 140, 20, 24, 12), C(112, S, SS_LEFT, 85, 38, 53, 10),
+       C(113, E, kEdit, 140, 37, 24, 12), C(1, B, kDefault, 8, 93, 49, 14), C(2, B, kPush, 65, 93, 49, 14),
+       C(111, B, kPush, 123, 93, 49, 14), C(132, B, kPush, 123, 71, 49, 14)});
+
+  // The demonstration projects: a grid of icons with their descriptions.
+  add("NEWDEMO", 280, 180, 8, kPopup,
+      {C(100, ControlKind::ListBox,
+         LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT |
+             WS_BORDER | WS_HSCROLL | WS_TABSTOP,
+         6, 6, 268, 144),
+       C(1, B, kDefault, 84, 158, 50, 14), C(2, B, kPush, 146, 158, 50, 14)});
+
   // About.
   add("998", 160, 161, 8, kPopup,
       {Hidden(C(100, S, SS_BLACKFRAME, 55, 13, 100, 26)), C(102, S, SS_CENTER, 57, 17, 96, 21),

@@ -1,4 +1,4 @@
-// The entered-lines, edit-line and About dialogs.
+// The entered-lines, screen-sizes, edit-line and About dialogs.
 #include "environment/dialogs/SmallDialogs.h"
 
 #include "core/io/TextIo.h"
@@ -120,9 +120,90 @@ bool TEditLineDialog::CanClose() {
   return TBaseDialog::CanClose();
 }
 
+// ---- the screen sizes ----
+
+namespace {
+
+enum ScreenSizesItem : int {
+  kWidthEdit = 102,
+  kHeightEdit = 104,
+  kCentredBox = 105,
+  kScrollBox = 106,
+  kRowsEdit = 108,
+  kDefaultsButton = 111,
+  kPromptEdit = 113,
+  kHelpButton = 132,
+};
+
+}  // namespace
+
+TScreenSizesDialog::TScreenSizesDialog(Window* parent, TScreenSizes& sizes, TScreenSizes defaults)
+    : TBaseDialog(parent, DialogTemplateNamed("GSTS_DIALOG")), sizes_(sizes), defaults_(std::move(defaults)) {}
+
+const MessageTable& TScreenSizesDialog::Table() {
+  static const MessageTable table =
+      MessageTable::Of<TScreenSizesDialog>(&TBaseDialog::Table(), {{WM_COMMAND, &TScreenSizesDialog::OnCommand}});
+  return table;
+}
+
+void TScreenSizesDialog::SetupWindow() {
+  TBaseDialog::SetupWindow();
+  TrimSystemMenu(*this);
+  SetText(DialogText(44));
+  for (auto [item, text] : {std::pair{109, 46}, {110, 47}, {101, 64}, {103, 65}, {107, 68}, {112, 69}, {105, 66},
+                            {106, 67}, {111, 45}, {132, 5}, {1, 1}, {2, 2}}) {
+    SetDlgItemText(item, DialogText(static_cast<std::uint16_t>(text)));
+  }
+  // There is no help viewer, so help is not offered.
+  EnableItem(kHelpButton, false);
+  if (auto* e = ItemAs<EditControl>(kPromptEdit)) e->SetLimit(static_cast<int>(TScreenSizes::kMaxPrompt));
+  Show(sizes_);
+}
+
+void TScreenSizesDialog::Show(const TScreenSizes& s) {
+  SetDlgItemInt(kWidthEdit, s.graphicsWidth, false);
+  SetDlgItemInt(kHeightEdit, s.graphicsHeight, false);
+  CheckDlgButton(kCentredBox, s.centerGraphics ? 1 : 0);
+  CheckDlgButton(kScrollBox, s.scrollGraphics ? 1 : 0);
+  SetDlgItemInt(kRowsEdit, s.textRows, false);
+  SetDlgItemText(kPromptEdit, s.prompt.substr(0, TScreenSizes::kMaxPrompt));
+}
+
+LResult TScreenSizesDialog::OnCommand(Message& m) {
+  if (CommandId(m) == kDefaultsButton && CommandNotify(m) == BN_CLICKED) {
+    Show(defaults_);
+    return 0;
+  }
+  return Inherited(TBaseDialog::Table(), m);
+}
+
+bool TScreenSizesDialog::CanClose() {
+  sizes_.centerGraphics = IsDlgButtonChecked(kCentredBox) != 0;
+  sizes_.scrollGraphics = IsDlgButtonChecked(kScrollBox) != 0;
+  bool ok = true;
+  for (auto [item, field] : {std::pair{kWidthEdit, &sizes_.graphicsWidth}, {kHeightEdit, &sizes_.graphicsHeight},
+                             {kRowsEdit, &sizes_.textRows}}) {
+    std::optional<long> v = GetDlgItemInt(item, false);
+    if (!v || *v > 32767) {
+      ok = false;
+      break;
+    }
+    *field = static_cast<int>(*v);
+  }
+  auto inRange = [](int side) { return side >= TScreenSizes::kMinSide && side <= TScreenSizes::kMaxSide; };
+  ok = ok && inRange(sizes_.graphicsWidth) && inRange(sizes_.graphicsHeight);
+  if (ok) sizes_.prompt = GetDlgItemText(kPromptEdit, TScreenSizes::kMaxPrompt);
+  if (!ok) {
+    MessageBeep(0);
+    return false;
+  }
+  return TBaseDialog::CanClose();
+}
+
 // ---- About ----
 
-TAboutDialog::TAboutDialog(Window* parent) : TBaseDialog(parent, DialogTemplateNamed("998")) {}
+TAboutDialog::TAboutDialog(Window* parent, std::vector<std::string> extensions)
+    : TBaseDialog(parent, DialogTemplateNamed("998")), extensions_(std::move(extensions)) {}
 
 void TAboutDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
@@ -132,9 +213,16 @@ void TAboutDialog::SetupWindow() {
   ShowItem(100, true);
   SetDlgItemText(IDCANCEL, DialogText(1));
   SetDlgItemText(102, DialogText(487) + core::kVersionText);
-  SetDlgItemText(103, DialogText(488) + DialogText(489) + DialogText(490));
+  std::string text = DialogText(488) + DialogText(489) + DialogText(490);
+  if (!extensions_.empty()) {
+    text += "\r\n\r\n" + DialogText(491);
+    for (std::size_t i = 0; i < extensions_.size(); ++i) text += (i == 0 ? "" : ", ") + extensions_[i];
+  }
+  SetDlgItemText(103, text);
 }
 
-void ShowAboutDialog(Window* parent) { ExecDialog(std::make_unique<TAboutDialog>(parent)); }
+void ShowAboutDialog(Window* parent, std::vector<std::string> extensions) {
+  ExecDialog(std::make_unique<TAboutDialog>(parent, std::move(extensions)));
+}
 
 }  // namespace kestrawn::environment

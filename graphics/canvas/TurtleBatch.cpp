@@ -113,9 +113,6 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
     if (cacheImage != kNil) coloured.id = core::At<core::ImageNode>(L, cacheImage)->bitmap;
     const raster::BitmapHandle cached = coloured;
 
-    if (W.boxHooks.stampThumb && (rec->boxByte & 0x0F) == 6) W.boxHooks.stampThumb(L, t, entry);
-    rec = TurtleAt(L, t);
-
     if (rec->windowKind == kNoWindow) {
       StampIntoScratch(canvas, rec->bounds.left, rec->bounds.top, image, colorIndex, color,
                        coloured, nullptr);
@@ -131,6 +128,9 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
       if (!clip.IsEmpty())
         StampIntoScratch(canvas, x, y, image, colorIndex, color, coloured, &clip);
     }
+
+    // A slider's thumb lies over its picture.
+    if (W.boxHooks.stampThumb && (TurtleAt(L, t)->boxByte & 0x0F) == 6) W.boxHooks.stampThumb(L, t, entry);
 
     // A recoloured bitmap is kept in the turtle's cache when it has one, so
     // the next flush of this phase does not make it again.

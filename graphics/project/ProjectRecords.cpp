@@ -113,7 +113,8 @@ void SanitiseObject(TurtleRecord* t) {
   t->boxCols = std::min<std::uint8_t>(t->boxCols, 99);
   t->boxRows = std::min<std::uint8_t>(t->boxRows, 99);
   if (t->boxBackground > 16 && t->boxBackground != 255) t->boxBackground = 0;
-  t->boxOffset = std::clamp<std::int16_t>(t->boxOffset, -1000, 1000);
+  const int offset = t->boxOffset;  // packed: read by value
+  t->boxOffset = static_cast<std::int16_t>(std::clamp(offset, -1000, 1000));
   t->boxMargin = std::clamp<std::int8_t>(t->boxMargin, -99, 99);
   std::int16_t low = t->sliderMin, high = t->sliderMax;
   if (low < -32767 || high < -32767 || low >= high) low = high = 0;

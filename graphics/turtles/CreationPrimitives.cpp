@@ -15,6 +15,7 @@
 #include "core/values/Predicates.h"
 #include "core/values/Words.h"
 #include "graphics/World.h"
+#include "graphics/boxes/Boxes.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/turtles/PenPrimitives.h"
@@ -260,6 +261,7 @@ void SetShape(core::Interp& L, Node given) {
 Node GetShape(core::Interp& L) {
   Node t = kNil;
   if (!CurrentTurtle(L, t)) return kNil;
+  if (TurtleAt(L, t)->boxByte != 0) return BoxSnapshot(L, t);
   Node shape = TurtleAt(L, t)->shape;
   return HasShape(L, shape) ? shape : TurtleSetOf(L).emptyImage;
 }

@@ -13,10 +13,12 @@
 #include "core/values/Numbers.h"
 #include "core/values/Predicates.h"
 #include "graphics/World.h"
+#include "graphics/boxes/Boxes.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
 #include "graphics/turtles/CreationPrimitives.h"
+#include "graphics/turtles/CursorPrimitive.h"
 #include "graphics/turtles/MotionPrimitives.h"
 #include "graphics/turtles/PenPrimitives.h"
 #include "graphics/turtles/PolygonPrimitives.h"
@@ -279,6 +281,20 @@ Node Run(core::Interp& L, std::uint16_t code, std::uint8_t given) {
     case kCodePutimage:
       PutImage(L, PopValue(L));
       return kNil;
+
+    case kCodeSetmousecursor:
+      SetMouseCursor(L, PopValue(L));
+      return kNil;
+
+    // Boxes.
+    case kCodeSetboxmode:
+      SetBoxModePrimitive(L, PopValue(L));
+      return kNil;
+    case kCodeSetbox:
+      SetBoxProperties(L, PopValue(L));
+      return kNil;
+    case kCodeGetbox:
+      return GetBoxProperties(L, given);
 
     // Pictures of the screen, and printing.
     case kCodeGetimage:

@@ -4,6 +4,7 @@
 #include "core/Interp.h"
 #include "core/dict/Dispatch.h"
 #include "core/heap/Allocator.h"
+#include "graphics/boxes/Boxes.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/ImageFiles.h"
 #include "graphics/images/ImagePrimitive.h"
@@ -25,12 +26,9 @@ class TellLevelHooks final : public core::TurtleWorldHooks {
   void EachBegin(core::Interp& L) override { graphics::EachBegin(L); }
   void EachStep(core::Interp& L) override { graphics::EachStep(L); }
   bool NoActiveTurtle(core::Interp& L) override { return !TurtleSetOf(L).eachLevelOpen; }
-  // No variable can have a box before boxes exist, so there is nothing to
-  // redraw.
-  void RefreshBoxesOf(core::Interp& L, core::Node record) override {}
-  // No turtle is a box before boxes exist.
-  bool IsTextBox(core::Interp& L, std::string_view name) override { return false; }
-  bool MakeTextBox(core::Interp& L, std::string_view name) override { return false; }
+  void RefreshBoxesOf(core::Interp& L, core::Node record) override { graphics::RefreshBoxesOf(L, record); }
+  bool IsTextBox(core::Interp& L, std::string_view name) override { return graphics::IsTextBox(L, name); }
+  bool MakeTextBox(core::Interp& L, std::string_view name) override { return graphics::MakeTextBox(L, name); }
 };
 
 }  // namespace
@@ -58,6 +56,7 @@ std::unique_ptr<TurtleWorld> InstallTurtleWorld(core::Interp& L, const TurtleWor
   InstallShapeLoaders(L);
   InstallProjectRecords(L);
   ResetImageEngine(L);
+  InstallBoxes(L);
 
   hooks.buildWorld = [](core::Interp& L) { InitTurtleWorld(L); };
   hooks.afterError = [](core::Interp& L) { ResetTellLevel(L); };

@@ -81,6 +81,9 @@ inline constexpr MessageId WM_MBUTTONUP = 0x0208;
 inline constexpr MessageId WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr MessageId WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr MessageId WM_PALETTECHANGED = 0x0311;
+// A media device's notification: the first parameter holds its status, the
+// second the device's id.
+inline constexpr MessageId MM_MCINOTIFY = 0x03B9;
 inline constexpr MessageId WM_USER = 0x0400;
 
 // WM_USER+101: the second parameter points at a zero-terminated

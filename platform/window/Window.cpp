@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <bitset>
 
 #include "platform/system/Beep.h"
 #include "platform/system/KeyTranslation.h"
@@ -49,7 +50,13 @@ int cursorDepth = 0;
 
 }  // namespace
 
+// The key-state table: which keys the window system last reported pressed.
+static std::bitset<256> keyStates;
+
 bool IsKeyDown(std::uint16_t virtualKey) {
+  const bool modifierOrButton = virtualKey == vk::Shift || virtualKey == vk::Control || virtualKey == vk::Menu ||
+                                virtualKey == 1 || virtualKey == 2 || virtualKey == 4;
+  if (!modifierOrButton) return virtualKey < keyStates.size() && keyStates.test(virtualKey);
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
   Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
   Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
@@ -62,6 +69,16 @@ bool IsKeyDown(std::uint16_t virtualKey) {
     case 4: return buttons & Qt::MiddleButton;
     default: return false;
   }
+}
+
+void NoteKeyState(std::uint16_t virtualKey, bool down) {
+  if (virtualKey < keyStates.size()) keyStates.set(virtualKey, down);
+}
+
+bool KeyNotedDown(std::uint16_t virtualKey) { return virtualKey < keyStates.size() && keyStates.test(virtualKey); }
+
+void RefreshKeyState() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 Point GetCursorPos() { return virtualPointer ? *virtualPointer : lastPointer; }
@@ -321,6 +338,7 @@ class WindowWidget : public QWidget {
     if (window_ == nullptr) return;
     auto t = TranslateKey({e->key(), e->modifiers(), e->text(), press, e->nativeVirtualKey()});
     if (!t) return;
+    NoteKeyState(t->virtualKey, press);
     LParam l = 1;
     if (e->modifiers() & Qt::AltModifier) l |= kKeyAltDown;
     if (e->modifiers() & Qt::ShiftModifier) l |= kKeyShiftDown;
@@ -567,6 +585,10 @@ bool Window::Create() {
   if (style_ & WS_VISIBLE) {
     style_ &= ~WS_VISIBLE;
     Show(maximized_ ? ShowCommand::ShowMaximized : ShowCommand::ShowNormal);
+  } else if (IsChild()) {
+    // Qt shows every child of a widget that is shown unless the child was
+    // hidden explicitly; a child made without WS_VISIBLE stays hidden.
+    widget_->hide();
   }
   Invalidate();
   return true;

@@ -287,8 +287,18 @@ void SetCursor(const QCursor& cursor);
 
 // --- keyboard and pointer state ---
 // Whether Shift, Ctrl or Alt (vk::Shift, vk::Control, vk::Menu) or a mouse
-// button (1 left, 2 right, 4 middle) is down now.
+// button (1 left, 2 right, 4 middle) is down now; for any other key, whether
+// the key-state table holds it down: the table notes every key's press and
+// release as the window system reports them to the program's windows.
 bool IsKeyDown(std::uint16_t virtualKey);
+// Lets the window system report its pending input (into the queue and the
+// key-state table, dispatching none of it), so that a long operation that
+// does not pump can still see a key held down.
+void RefreshKeyState();
+// Sets a key's entry in the key-state table, as a report of the window
+// system would, and reads an entry (Shift, Ctrl and Alt included).
+void NoteKeyState(std::uint16_t virtualKey, bool down);
+bool KeyNotedDown(std::uint16_t virtualKey);
 // The pointer in screen coordinates. Where the display cannot move the real
 // pointer (the offscreen platform), SetCursorPos moves a virtual one that
 // GetCursorPos answers until the next real mouse event.

@@ -137,17 +137,18 @@ class MainWindowTest : public platform::testing::QueueTest {
 TEST_F(MainWindowTest, LayoutsGiveTheDocumentedRectangles) {
   // A 1024 x 768 window with a sizing frame of 4, a caption and a menu bar
   // of 20 each: a client area of 1016 x 720. The command window shows six
-  // lines of 15 pixels within its frame: 98 pixels high. The default canvas
-  // is the screen less the caption and the menu bar: 1024 x 728.
+  // lines of 15 pixels within its frame: 98 pixels high. The graphics
+  // window lies under the 40-pixel button bar. The default canvas is the
+  // screen less the caption and the menu bar: 1024 x 728.
   ASSERT_EQ(main->TextWindow().LineHeight(), 15);
   ASSERT_EQ(main->ClientRect(), (Rect{0, 0, 1016, 720}));
   EXPECT_EQ(main->Layout(), ScreenLayout::Split);
   EXPECT_EQ(main->TextWindow().WindowRect(), (Rect{-4, 626, 1020, 724}));
-  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, -1, 1017, 627}));
+  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, 39, 1017, 627}));
 
   main->Send(WM_COMMAND, cmGraphicScreen);
   EXPECT_FALSE(main->TextWindow().IsVisible());
-  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, -1, 1017, 721}));
+  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, 39, 1017, 721}));
 
   main->Send(WM_COMMAND, cmTextScreen);
   EXPECT_TRUE(main->TextWindow().IsVisible());
@@ -159,7 +160,7 @@ TEST_F(MainWindowTest, LayoutsGiveTheDocumentedRectangles) {
 
   main->SetTextWindowRows(10);
   EXPECT_EQ(main->TextWindow().WindowRect(), (Rect{-4, 566, 1020, 724}));
-  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, -1, 1017, 567}));
+  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, 39, 1017, 567}));
 
   main->Move(Rect{0, 0, 808, 600});  // a resize lays the children out again
   EXPECT_EQ(main->TextWindow().WindowRect(), (Rect{-4, 398, 804, 556}));
@@ -167,7 +168,7 @@ TEST_F(MainWindowTest, LayoutsGiveTheDocumentedRectangles) {
 
 TEST_F(MainWindowTest, TheUsersResizeOfTheCommandWindowRefitsTheGraphics) {
   main->TextWindow().Move(Rect{-4, 500, 1020, 724});
-  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, -1, 1017, 501}));
+  EXPECT_EQ(main->Graphics().WindowRect(), (Rect{-1, 39, 1017, 501}));
 }
 
 TEST_F(MainWindowTest, TheLayoutItemsAreCheckedInTheMainMenu) {
@@ -190,6 +191,12 @@ TEST_F(MainWindowTest, KeysAndClicksBecomeQueueEntries) {
   EXPECT_EQ(q.Take(), 0);
   EXPECT_EQ(q.Take(), 256 + 76);
   EXPECT_EQ(q.Take(), 256 + 'A');
+  EXPECT_TRUE(q.Empty());
+  // Ctrl is read from the key's own modifier bit.
+  platform::testing::TypeKey(*main, Qt::Key_Right, Qt::ControlModifier);
+  PumpPendingMessages();
+  EXPECT_EQ(q.Take(), 0);
+  EXPECT_EQ(q.Take(), kKeyCtrlRight);
   EXPECT_TRUE(q.Empty());
 
   // A click in the third column of the second visible row, scrolled to the
@@ -218,9 +225,13 @@ TEST_F(MainWindowTest, CommandsQueueKeysAndCodes) {
   main->Send(WM_COMMAND, cmChooser);
   main->Send(WM_COMMAND, cmChooserMenu);
   main->Send(WM_COMMAND, cmPaste);
+  // Copy is Ctrl+Insert once, not a key repeated until the queue is full.
+  main->Send(WM_COMMAND, cmCopy);
+  main->Send(WM_COMMAND, cmCut);
   std::vector<std::uint16_t> words;
   while (auto w = q.Take()) words.push_back(*w);
-  EXPECT_EQ(words, (std::vector<std::uint16_t>{0, 67, 0, 112, 0, 256 + 76}));
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0, 67, 0, 112, 0, 256 + 76, 0, kKeyCopy, 0, 256 + kKeyCut}));
+  EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(MainWindowTest, F10ReachesTheCommandWindowWhileRunningUnderAnotherVariant) {
@@ -633,7 +644,7 @@ TEST_F(MainWindowTest, ClosingWithAChangedWorkspaceAsksAndCancelRefuses) {
   host->steps.push_back([&] {
     main->Send(WM_SYSCOMMAND, SC_CLOSE);  // the close box
     aliveAfterCancel = main->IsCreated();
-    main->Send(WM_COMMAND, cmExit);  // Alt+X: nothing can save yet, so yes keeps it
+    main->Send(WM_COMMAND, cmExit);  // Alt+X: no file dialog to name the project, so yes keeps it
     PumpPendingMessages();
     aliveAfterYes = main->IsCreated();
     main->Send(WM_SYSCOMMAND, SC_CLOSE);

@@ -176,11 +176,12 @@ std::vector<unsigned long> BottomStrip(Display* d, Window w) {
 }
 
 // The pixels of the band above the command window, where the graphics
-// window shows the turtle's drawing: everything below the menu bar and
-// above the bottom strip that BottomStrip reads, with a margin.
+// window shows the turtle's drawing: everything below the menu bar and the
+// button bar (whose buttons change their pictures during a run) and above
+// the bottom strip that BottomStrip reads.
 std::vector<unsigned long> GraphicsBand(Display* d, Window w) {
   XWindowAttributes a;
-  constexpr int kTop = 40, kBottom = 200;
+  constexpr int kTop = 90, kBottom = 120;
   if (!XGetWindowAttributes(d, w, &a) || a.width < 10 || a.height < kTop + kBottom + 10) return {};
   return Rows(d, w, kTop, a.height - kTop - kBottom);
 }

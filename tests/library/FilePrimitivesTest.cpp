@@ -148,11 +148,35 @@ TEST_F(FilePrimitivesTest, BitOperationsOverSixteenBits) {
 }
 
 TEST_F(FilePrimitivesTest, InputsThatDoNothing) {
-  for (std::uint16_t code : {kCodeIgnore, kCodeEditfile, kCodeDebug}) {
+  for (std::uint16_t code : {kCodeIgnore, kCodeDebug}) {
     EXPECT_EQ(File(code, {"a", "b"}), "nothing") << code;
     EXPECT_EQ(L.stacks.values, kNil);
   }
   EXPECT_EQ(File(kCodePause, {}), "nothing");
+}
+
+TEST_F(FilePrimitivesTest, EditfileShowsTheFileAndWritesBackOnlyAChangedText) {
+  Write("project/notes.lgo", "to a\r\nend\r\n");
+  // Unchanged: the file stays as it was.
+  EXPECT_EQ(File(kCodeEditfile, {"notes"}), "nothing");
+  ASSERT_EQ(host.editRequests.size(), 1u);
+  EXPECT_EQ(host.editRequests[0].title, root + "/project/notes.lgo");
+  EXPECT_EQ(host.editRequests[0].text, "to a\r\nend\r\n");
+  host.edited = "to b\r\nend\r\n";
+  EXPECT_EQ(File(kCodeEditfile, {"notes"}), "nothing");
+  std::ifstream in(root + "/project/notes.lgo", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "to b\r\nend\r\n");
+  // A new file starts empty and exists once the text is written.
+  EXPECT_EQ(File(kCodeEditfile, {"fresh.txt"}), "nothing");
+  EXPECT_EQ(host.editRequests.back().text, "");
+  EXPECT_TRUE(fs::exists(root + "/project/fresh.txt"));
+  // A name that cannot be read as a file is the file error with its name,
+  // and no editor opens.
+  fs::create_directory(root + "/project/dir.lgo");
+  EXPECT_EQ(File(kCodeEditfile, {"dir"}), "error 041A");
+  EXPECT_EQ(Show(L.errors.datum), root + "/project/dir.lgo");
+  EXPECT_EQ(File(kCodeEditfile, {"[a]"}), "error 0802");
+  EXPECT_EQ(host.editRequests.size(), 3u);
 }
 
 TEST_F(FilePrimitivesTest, ChooserPaletteThroughTheHost) {

@@ -31,8 +31,10 @@ class LibraryHost : public kestrawn::test::TextHost,
                     public ChooserService,
                     public TaskWindowService,
                     public WindowService,
-                    public MetricsService {
+                    public MetricsService,
+                    public EditorService {
  public:
+  EditorService* Editor() override { return this; }
   ClipboardService* Clipboard() override { return this; }
   ChooserService* Choosers() override { return this; }
   TaskWindowService* TaskWindows() override { return this; }
@@ -88,6 +90,11 @@ class LibraryHost : public kestrawn::test::TextHost,
     return it == metrics.end() ? 0 : it->second;
   }
   CharSize FixedFontCharSize() override { return fixedCell; }
+  // The editor: each request is kept, and the user's answer is [edited].
+  std::optional<std::string> EditText(const EditRequest& request) override {
+    editRequests.push_back(request);
+    return edited;
+  }
   std::optional<ScreenPoint> GraphicsToScreen(bool corner, double x, double y) override {
     if (!graphics) return std::nullopt;
     // A window whose canvas corner is at (100, 50) and whose origin is 200
@@ -118,6 +125,8 @@ class LibraryHost : public kestrawn::test::TextHost,
   bool graphics = false;
   CharSize fixedCell{8, 16};
   std::optional<std::vector<ClipboardFormat>> formats;
+  std::vector<EditRequest> editRequests;
+  std::optional<std::string> edited;
 };
 
 class LibraryTest : public ::testing::Test {

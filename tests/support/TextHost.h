@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Host.h"
 
@@ -26,6 +27,11 @@ class TextHost : public core::Host, public core::TextDevice, public core::BoxSer
   void SetRunState(core::RunState) override {}
   void ResetBusyCursor() override {}
   bool StopRequested() override { return false; }
+  // Time does not pass: the waits are recorded.
+  bool WaitMilliseconds(std::uint32_t milliseconds) override {
+    waits.push_back(milliseconds);
+    return true;
+  }
   void ShowFatalBox(std::string_view text, std::string_view caption) override {
     // Death tests match this on standard error.
     std::fprintf(stderr, "FATAL BOX: %.*s\n", static_cast<int>(text.size()), text.data());
@@ -43,6 +49,8 @@ class TextHost : public core::Host, public core::TextDevice, public core::BoxSer
   core::ChooserService* Choosers() override { return nullptr; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
+  core::EditorService* Editor() override { return nullptr; }
+  core::SoundService* Sound() override { return nullptr; }
 
   // ---- core::TextDevice ----
   void WriteText(std::string_view text) override {
@@ -84,6 +92,7 @@ class TextHost : public core::Host, public core::TextDevice, public core::BoxSer
   std::string output;
   std::string dialogs;
   std::deque<std::string> input;
+  std::vector<std::uint32_t> waits;
 };
 
 }  // namespace kestrawn::test

@@ -210,6 +210,27 @@ TEST_F(DefinitionsTest, EditKeepsTheNamesForTheEditor) {
   EXPECT_EQ(s.Show(s.L.workspace.editNames), "c");
 }
 
+TEST_F(DefinitionsTest, EditShowsThePrintoutsAndLoadsBackAChangedText) {
+  s.Lines({"to sq :n", "fd :n", "end"});
+  // Unchanged: nothing is loaded back.
+  EXPECT_EQ(s.Run("edit [sq newp]"), 0);
+  ASSERT_EQ(s.host.editRequests.size(), 1u);
+  EXPECT_EQ(s.host.editRequests[0].title, "sq newp");
+  EXPECT_EQ(s.host.editRequests[0].text, "to sq :n\r\n fd :n\r\nend\r\n\r\nto newp\r\nend\r\n\r\n");
+  // The changed text replaces the old definition and makes the new one.
+  s.host.edited = "to sq :n\r\nrt :n\r\nend\r\nto newp\r\nsq 5\r\nend\r\n";
+  EXPECT_EQ(s.Run("edit \"sq"), 0);
+  EXPECT_EQ(s.Lines({"show text \"sq", "show text \"newp"}),
+            "sq defined\nnewp defined\n[[n][rt :n]]\n[[][sq 5]]\n");
+  // A procedure that runs edit goes on, and no editor opens.
+  s.Lines({"to doedit", "edit \"sq", "print \"after", "end"});
+  EXPECT_EQ(s.Lines({"doedit"}), "after\n");
+  EXPECT_EQ(s.host.editRequests.size(), 2u);
+  // An error in the text taken back is left for the top level to report.
+  s.host.edited = "to broken\r\nend\r\nend\r\n";
+  EXPECT_EQ(s.Run("edit \"broken"), core::kErrStrayEnd);
+}
+
 TEST_F(DefinitionsTest, StripColonsCopiesTheList) {
   core::Node params = core::ParseTextToList(s.L, ":a b :c");
   core::Rooted r(s.L, params);

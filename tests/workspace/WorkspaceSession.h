@@ -34,6 +34,7 @@
 #include "core/values/Predicates.h"
 #include "core/values/Words.h"
 #include "core/workspace/Definitions.h"
+#include "core/workspace/Editing.h"
 #include "core/workspace/Loader.h"
 #include "core/workspace/Workspace.h"
 #include "tests/support/TextHost.h"
@@ -45,9 +46,15 @@
 namespace kestrawn::test {
 
 // A text host without prompts, with a clipboard and a profile.
-class WorkspaceHost : public TextHost, public core::ClipboardService {
+class WorkspaceHost : public TextHost, public core::ClipboardService, public core::EditorService {
  public:
   core::ClipboardService* Clipboard() override { return this; }
+  core::EditorService* Editor() override { return this; }
+  // The editor: each request is kept, and the user's answer is [edited].
+  std::optional<std::string> EditText(const core::EditRequest& request) override {
+    editRequests.push_back(request);
+    return edited;
+  }
   std::optional<std::string> EditLine(std::string_view, bool, bool) override { return ReadLine(); }
   std::string ClipboardText() override { return clipboard; }
   bool SetClipboardText(std::string_view text) override {
@@ -69,6 +76,8 @@ class WorkspaceHost : public TextHost, public core::ClipboardService {
   }
 
   std::string clipboard;
+  std::vector<core::EditRequest> editRequests;
+  std::optional<std::string> edited;
   // Data of one registered clipboard format.
   std::string clipboardFormat;
   std::string clipboardData;
@@ -200,6 +209,7 @@ class WorkspaceSession {
         return;
       }
       core::RunInstructionList(L, core::kRunTopLevel, line);
+      core::EditRequestedProcedures(L);
     } catch (const core::LogoResume&) {
       core::SetValueTop(L, core::kNil);
       core::SetFrameTop(L, core::kNil);

@@ -220,7 +220,7 @@ TEST_F(ButtonEditDialogTest, PicturesLeftBehindStayAliveAndTheFrameMakesTwoFaces
 }
 
 TEST_F(ButtonEditDialogTest, TheRightButtonEditsAButtonWhileIdleWithRightClicksOn) {
-  auto palette = InstallChooserPalette(*L, *main, *host);
+  auto palette = InstallChooserPalette(*L, *main);
   core::Node list = core::ParseStringToList(*L, "[[Go] [fd 10]]");
   palette->SetChooserButtons(*L, 0, list);
   palette->ShowChooserPalette(true);

@@ -20,7 +20,7 @@ class PaletteWindowTest : public environment::testing::OffscreenProgram<> {
  protected:
   void SetUp() override {
     OffscreenProgram::SetUp();
-    palette = InstallChooserPalette(*L, *main, *host);
+    palette = InstallChooserPalette(*L, *main);
     ASSERT_NE(palette->Window(), nullptr);
   }
   void TearDown() override {

@@ -1,0 +1,220 @@
+// The graphics window's mouse in the real main window on Qt's offscreen
+// platform: a slider dragged and stepped writes its variable, a turtle
+// dragged with its pen down draws one straight line, the popup menu offers
+// the turtle's items and runs them, and a plain click is recorded for
+// readkey.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "core/Interp.h"
+#include "environment/GraphicsWindow.h"
+#include "graphics/canvas/TurtleBatch.h"
+#include "graphics/turtles/TurtleRecord.h"
+#include "graphics/turtles/TurtleSet.h"
+#include "platform/raster/StandardColors.h"
+#include "platform/window/MenuView.h"
+#include "platform/window/MessageBox.h"
+#include "tests/environment/OffscreenProgram.h"
+#include "tests/window/QtTestApp.h"
+
+namespace kestrawn::environment {
+namespace {
+
+using namespace platform;
+
+[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
+
+class GraphicsMouseTest : public testing::OffscreenProgram<> {
+ protected:
+  void SetUp() override {
+    OffscreenProgram::SetUp();
+    SetMessageBoxTestHook([](const MessageBoxRequest&) { return IDNO; });
+  }
+  void TearDown() override {
+    SetPopupMenuTestHook({});
+    OffscreenProgram::TearDown();
+  }
+  void Press(MessageId id, WParam keys, int x, int y) { graphics->Send(id, keys, PointLParam(x, y)); }
+  graphics::TurtleRecord* Turtle(const char* name) {
+    return graphics::TurtleAt(*L, graphics::FindTurtle(*L, name));
+  }
+  std::vector<std::string> printed;
+};
+
+TEST_F(GraphicsMouseTest, SliderThumbDragAndHeldArrow) {
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 6 from [0 100] title 0]",
+           "make \"s 0", "print thing \"s", "print thing \"s"},
+          [&](std::size_t step) {
+            if (step < 3) return;
+            const std::size_t i = step - 3;
+            const graphics::TurtleRecord* t = Turtle("s");
+            const int y = t->bounds.top + t->sliderThumb[1] + 3;
+            const int thumb = t->bounds.left + t->sliderThumb[0] + 3;
+            if (i == 0) {
+              // The thumb is grabbed and dragged past the right end.
+              Press(WM_LBUTTONDOWN, MK_LBUTTON, thumb, y);
+              Press(WM_MOUSEMOVE, MK_LBUTTON, t->bounds.right - 2, y);
+              Press(WM_LBUTTONUP, 0, t->bounds.right - 2, y);
+              EXPECT_EQ(graphics->MouseEvents().Count(), 1) << "the box change, and no press";
+              EXPECT_EQ(graphics->MouseEvents().At(0).kind, kMouseBoxChanged);
+            } else if (i == 1) {
+              EXPECT_TRUE(Shows("100"));
+              // The left of the thumb steps down once on the press and
+              // again at each tick of the repeat timer.
+              Press(WM_LBUTTONDOWN, MK_LBUTTON, t->bounds.left + 3, y);
+              for (int k = 0; k < 3; ++k) graphics->Send(WM_TIMER, 4);
+              Press(WM_LBUTTONUP, 0, t->bounds.left + 3, y);
+              graphics->Send(WM_TIMER, 4);
+            } else {
+              EXPECT_TRUE(Shows("96")) << "four steps, none after the release";
+              // The workspace holds the slider's variable; bye asks nothing.
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
+}
+
+TEST_F(GraphicsMouseTest, ShiftRightDragDrawsOneStraightLine) {
+  Session({"setlogo [rightclicks 1] st", "print pos"}, [&](std::size_t i) {
+    if (i != 0) return;
+    const int ox = world->geometry.originX, oy = world->geometry.originY;
+    // While a primitive holds a batch open (a handler run from its stop
+    // poll), no drag starts: it would open a second batch.
+    graphics::BeginTurtleBatch(*L);
+    Press(WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, ox, oy);
+    EXPECT_FALSE(graphics->DraggingTurtle());
+    Press(WM_RBUTTONUP, 0, ox, oy);
+    graphics::AbandonTurtleBatch(*L);
+    Press(WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, ox, oy);
+    EXPECT_TRUE(graphics->DraggingTurtle());
+    // A detour through (ox + 40, oy) leaves no trace: only start to end.
+    Press(WM_MOUSEMOVE, MK_RBUTTON, ox + 40, oy);
+    Press(WM_MOUSEMOVE, MK_RBUTTON, ox, oy - 40);
+    Press(WM_RBUTTONUP, 0, ox, oy - 40);
+    EXPECT_FALSE(graphics->DraggingTurtle());
+    const raster::ColorBitmap& canvas = *gdi.Get(world->canvas.Bitmap());
+    EXPECT_EQ(canvas.Pixel(ox, oy - 20), raster::kBlack) << "the line from the start to the end";
+    EXPECT_EQ(canvas.Pixel(ox + 20, oy), raster::kWhite) << "not the path of the mouse";
+  });
+  EXPECT_TRUE(Shows("0 40"));
+}
+
+TEST_F(GraphicsMouseTest, PopupMenuOverATurtleAndElsewhere) {
+  std::vector<std::string> items;
+  int choose = 0;
+  SetPopupMenuTestHook([&](Menu& menu, Point) {
+    items.clear();
+    for (std::size_t k = 0; k < menu.Count(); ++k)
+      items.push_back(std::to_string(menu.At(k).command) + " " + menu.At(k).text);
+    return choose;
+  });
+  Session({"setlogo [rightclicks 1] st", "print pen", "print 1"}, [&](std::size_t i) {
+    const int ox = world->geometry.originX, oy = world->geometry.originY;
+    if (i == 0) {
+      choose = 351;
+      Press(WM_RBUTTONDOWN, MK_RBUTTON, ox, oy);
+      Press(WM_RBUTTONUP, 0, ox, oy);
+      EXPECT_EQ(items, (std::vector<std::string>{"351 Pen &up", "352 &Move"}));
+    } else if (i == 1) {
+      EXPECT_TRUE(Shows("penup"));
+      choose = 0;
+      Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+      EXPECT_EQ(items, (std::vector<std::string>{"302 &Graphics screen", "403 Clear g&raphics"}));
+      // With the option off the right button does nothing.
+      items.clear();
+      L->workspace.options.rightClicks = false;
+      Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+      EXPECT_TRUE(items.empty());
+    }
+  });
+}
+
+TEST_F(GraphicsMouseTest, AClickIsRecordedAndMoveModePicksATurtle) {
+  Session({"st", "print pos"}, [&](std::size_t i) {
+    if (i != 0) return;
+    Press(WM_LBUTTONDOWN, MK_LBUTTON, 10, 10);
+    Press(WM_MOUSEMOVE, MK_LBUTTON, 11, 11);
+    Press(WM_MOUSEMOVE, MK_LBUTTON, 12, 12);
+    Press(WM_LBUTTONUP, 0, 13, 13);
+    ASSERT_EQ(graphics->MouseEvents().Count(), 2);
+    EXPECT_EQ(graphics->MouseEvents().At(0), (MouseRecord{kMousePress, 10, 10}));
+    EXPECT_EQ(graphics->MouseEvents().At(1), (MouseRecord{kMouseRelease, 13, 13}));
+    graphics->ClearMouseEvents();
+    // The popup's move command: the next press picks the turtle and drags it.
+    const int ox = world->geometry.originX, oy = world->geometry.originY;
+    graphics->PopupCommand(352);
+    EXPECT_TRUE(graphics->InMoveMode());
+    Press(WM_LBUTTONDOWN, MK_LBUTTON, ox, oy);
+    EXPECT_TRUE(graphics->DraggingTurtle());
+    Press(WM_MOUSEMOVE, MK_LBUTTON, ox + 30, oy);
+    Press(WM_LBUTTONUP, 0, ox + 30, oy);
+    EXPECT_FALSE(graphics->DraggingTurtle());
+    EXPECT_EQ(graphics->MouseEvents().Count(), 0) << "a drag records nothing";
+  });
+  EXPECT_TRUE(Shows("30 0"));
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, TheRulerShowsOverTheWindowUntilHidden) {
+  Session({"ht rt 90"}, [&](std::size_t) {
+    const int ox = world->geometry.originX, oy = world->geometry.originY;
+    ASSERT_TRUE(graphics->PlaceRulerAtTurtle(1));
+    auto shown = [&](int x, int y) { return graphics->Backing().Pixel(x, y); };
+    EXPECT_EQ(shown(ox, oy + 2), raster::StandardColor(12)) << "the tick at the turtle";
+    EXPECT_EQ(shown(ox + 5, oy + 2), raster::StandardColor(8)) << "the tick five units on";
+    EXPECT_EQ(shown(ox + 3, oy + 20), raster::StandardColor(15)) << "the body";
+    EXPECT_EQ(shown(ox + 3, oy + 30), raster::StandardColor(7)) << "the frame";
+    EXPECT_EQ(graphics->RulerReadingAt(graphics->ClientToScreen({ox + 50, oy + 10})), 50);
+    EXPECT_EQ(graphics->RulerReadingAt(graphics->ClientToScreen({ox + 50, oy - 5})), std::nullopt);
+    // Labels: dark pixels near the label 100, one fifth along.
+    int ink = 0;
+    for (int y = oy + 10; y < oy + 25; ++y)
+      for (int x = ox + 90; x < ox + 115; ++x) ink += shown(x, y) == raster::kBlack;
+    EXPECT_GT(ink, 5);
+    graphics->HideRuler();
+    EXPECT_EQ(shown(ox, oy + 2), raster::kWhite);
+    EXPECT_EQ(shown(ox + 3, oy + 30), raster::kWhite);
+  });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, SetmousecursorKindsAndPictures) {
+  Session({"setmousecursor 2", "make \"p getimage [4 4 4 4]", "setmousecursor word thing \"p thing \"p",
+           "setmousecursor []", "setmousecursor 5 draw"},
+          [&](std::size_t i) {
+            if (i == 1) return;
+            if (i > 1) --i;
+            if (i == 0) {
+              ASSERT_TRUE(graphics->UpCursor());
+              EXPECT_EQ(graphics->UpCursor()->shape(), Qt::CrossCursor);
+              ASSERT_TRUE(graphics->DownCursor());
+              EXPECT_EQ(graphics->DownCursor()->shape(), Qt::CrossCursor);
+            } else if (i == 1) {
+              ASSERT_TRUE(graphics->UpCursor());
+              ASSERT_TRUE(graphics->DownCursor());
+              EXPECT_EQ(graphics->UpCursor()->shape(), Qt::BitmapCursor) << "made from the picture";
+              EXPECT_EQ(graphics->UpCursor()->hotSpot(), QPoint(4, 4)) << "the picture's hot spot";
+            } else if (i == 2) {
+              EXPECT_FALSE(graphics->UpCursor()) << "the window's default";
+              EXPECT_FALSE(graphics->DownCursor());
+            } else {
+              EXPECT_FALSE(graphics->UpCursor()) << "draw puts the default back";
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
