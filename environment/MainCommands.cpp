@@ -82,6 +82,8 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmTurtleMove:
     case cmTasks:
       return false;
+    case cmChooserPalette:
+      return static_cast<bool>(chooserPalette_);
     case cmLoadProject:
     case cmLoadProjectShift:
     case cmSaveProjectAs:

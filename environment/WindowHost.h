@@ -141,7 +141,6 @@ class WindowHost : public core::Host,
 
   TMainWindow& main_;
   core::Interp* L_ = nullptr;
-  core::ChooserService* choosers_ = nullptr;
   MouseSource mouse_;
   core::ChooserService* choosers_ = nullptr;
   core::SoundService* sound_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "choosers/ChooserHost.h"
 #include "choosers/palette/ChooserPalette.h"
+#include "choosers/pickers/PickerChoosers.h"
 #include "core/startup/CommandLine.h"
 #include "environment/WindowHost.h"
 #include "environment/WindowedProgram.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   parts.ready = [&](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
     inputChoosers = std::make_unique<choosers::ChooserHost>(L, main);
     host.SetChoosers(inputChoosers.get());
+    choosers::InstallPickerChoosers(inputChoosers->Dispatch());
     palette = choosers::InstallChooserPalette(L, main);
     inputChoosers->SetPalette(palette.get());
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "choosers/LogoText.h"
 #include "choosers/maketurtle/NumericEdit.h"
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
@@ -79,15 +80,6 @@ DialogTemplate MakeTurtleTemplate() {
       C(132, B, kPush, 126, 126, 38, 14),
   };
   return d;
-}
-
-std::string DoubledBackslashes(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    out += c;
-    if (c == '\\') out += c;
-  }
-  return out;
 }
 
 // Draws [image]'s colour bitmap through its mask into [dc], scaled down to
@@ -308,13 +300,15 @@ bool TMakeTurtleDialog::CanClose() {
 std::string MakeTurtleText(core::Interp& L, const MakeTurtleValues& v, bool exists) {
   const std::uint8_t language = L.dict.language;
   auto name = [&](std::uint16_t code) { return " " + core::NameOfCode(L, code, language); };
-  std::string text = core::IsNumberString(L, v.name) ? v.name : "\"" + v.name;
+  // The names go through the one escaper, so that the text reads back as
+  // these names whatever characters they hold.
+  std::string text = core::IsNumberString(L, v.name) ? v.name : QuotedWord(v.name);
   text += " [" + RealText(v.x) + " " + RealText(v.y) + " " + RealText(v.heading);
   if (!v.penDown) text += name(kCodePenup);
   else if (exists) text += name(kCodePendown);
   if (v.shown) text += name(kCodeShowturtle);
   else if (exists) text += name(kCodeHideturtle);
-  if (!v.shape.empty()) text += " " + (v.shape[0] == ':' ? v.shape : "\"" + DoubledBackslashes(v.shape));
+  if (!v.shape.empty()) text += " " + (v.shape[0] == ':' ? ":" + EscapedName(v.shape.substr(1)) : QuotedWord(v.shape));
   if (v.tell) text += name(kCodeTell);
   if (v.phaseMode || exists) {
     text += name(kCodeSetphasemode);

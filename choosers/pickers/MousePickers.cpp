@@ -3,17 +3,14 @@
 
 #include <QCursor>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "core/Interp.h"
 #include "core/text/Texts.h"
+#include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
 #include "graphics/World.h"
 #include "graphics/turtles/TurtleGetters.h"
-#include "graphics/turtles/TurtleReal.h"
-#include "graphics/turtles/TurtleRecord.h"
-#include "graphics/turtles/TurtleSet.h"
 #include "platform/dialog/Control.h"
 #include "platform/raster/DeviceContext.h"
 #include "platform/system/Beep.h"
@@ -31,7 +28,6 @@ namespace {
 constexpr std::uint16_t kCodeForward = 151;
 constexpr std::uint16_t kCodeSetpos = 167;
 constexpr std::uint16_t kCodeGetimage = 185;
-constexpr int kRulerSlack = 8;
 
 // The picker's title: text 400 + n for -n, else text n.
 std::string TitleText(core::Interp& L, int title) {
@@ -231,6 +227,8 @@ class TPointPicker : public TMousePicker {
   Point point_{0, 0};
 };
 
+// Reads the distance off the graphics window's ruler, laid along the
+// current turtle's heading (turned round for back).
 class TDistancePicker : public TMousePicker {
  public:
   TDistancePicker(core::Interp& L, environment::TMainWindow& main, PickerRun& run, std::string& result, int sign)
@@ -238,27 +236,29 @@ class TDistancePicker : public TMousePicker {
 
   void SetupWindow() override {
     result_.clear();
-    core::Node turtle = core::kNil;
-    placed_ = graphics::CurrentTurtle(L_, turtle) && turtle != core::kNil;
-    if (placed_) {
-      const graphics::TurtleRecord* t = graphics::TurtleAt(L_, turtle);
-      originX_ = double(graphics::Real6Value(t->x));
-      originY_ = double(graphics::Real6Value(t->y));
-      heading_ = double(graphics::Real6Value(t->heading));
-    }
+    graphics_ = dynamic_cast<environment::TGraphWindow*>(&main_.Graphics());
+    placed_ = graphics_ != nullptr && graphics_->PlaceRulerAtTurtle(sign_);
     TMousePicker::SetupWindow();
   }
 
  protected:
   bool AcceptPoint(Point screen) override {
-    return placed_ && RulerReading(TurtlePoint(screen), originX_, originY_, heading_, sign_, distance_);
+    if (!placed_) return false;
+    std::optional<int> reading = graphics_->RulerReadingAt(screen);
+    if (!reading) return false;
+    distance_ = *reading;
+    return true;
   }
   std::string Text() const override { return Number(distance_); }
+  void Done() override {
+    if (placed_ && graphics_ != nullptr) graphics_->HideRuler();
+    placed_ = false;
+  }
 
  private:
   int sign_;
+  environment::TGraphWindow* graphics_ = nullptr;
   bool placed_ = false;
-  double originX_ = 0, originY_ = 0, heading_ = 0;
   int distance_ = 0;
 };
 
@@ -451,16 +451,6 @@ std::string RectangleText(RectForm form, bool waiting, Point first, Point curren
 
 Point HoldWithinImage(Point first, Point current) {
   return {std::clamp(current.x, first.x, first.x + 254), std::clamp(current.y, first.y - 254, first.y)};
-}
-
-bool RulerReading(Point point, double originX, double originY, double heading, int sign, int& distance) {
-  const double radians = heading * M_PI / 180.0;
-  const double dx = point.x - originX, dy = point.y - originY;
-  const double along = (dx * std::sin(radians) + dy * std::cos(radians)) * sign;
-  const double across = std::fabs(dx * std::cos(radians) - dy * std::sin(radians));
-  if (along < 0 || across > kRulerSlack) return false;
-  distance = static_cast<int>(std::lround(along));
-  return true;
 }
 
 int RunPointPicker(core::Interp& L, environment::TMainWindow& main, std::uint16_t code, std::string& text,

@@ -47,13 +47,6 @@ std::string RectangleText(RectForm form, bool waiting, platform::Point first, pl
 // and below the first corner, never left of or above it.
 platform::Point HoldWithinImage(platform::Point first, platform::Point current);
 
-// The distance read from [point] (turtle coordinates) along the ruler laid
-// from the turtle at [origin] with [heading] (degrees, clockwise from up)
-// and [sign] (+1 forward, -1 back): false when the point lies behind the
-// ruler's start or more than a few units to its side.
-bool RulerReading(platform::Point point, double originX, double originY, double heading, int sign,
-                  int& distance);
-
 // The runners answer the chooser results: 2 cancelled, 1 insert, 107 run.
 // A point or distance answers 1 when [okEnabled], else 107; the rectangle
 // always 1.

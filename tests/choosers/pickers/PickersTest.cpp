@@ -12,6 +12,7 @@
 #include "platform/system/Beep.h"
 #include "platform/system/Menu.h"
 #include "platform/window/MenuView.h"
+#include "graphics/turtles/TurtleWorld.h"
 #include "platform/window/TestDriver.h"
 #include "tests/environment/OffscreenProgram.h"
 
@@ -47,20 +48,6 @@ TEST(RectangleTextTest, TheGetimageBandStaysWithinAnImageRightOfAndBelowItsCorne
     const Point held = HoldWithinImage(first, in);
     EXPECT_EQ((std::array{held.x, held.y}), (std::array{out.x, out.y})) << in.x << " " << in.y;
   }
-}
-
-TEST(RulerTest, ReadsAlongTheHeadingForwardAndBack) {
-  int d = -1;
-  // Heading 90 (east) from (0, 0): 50 units east reads 50 forward.
-  EXPECT_TRUE(RulerReading({50, 0}, 0, 0, 90, 1, d));
-  EXPECT_EQ(d, 50);
-  // Back reverses the ruler: 50 units behind reads 50.
-  EXPECT_TRUE(RulerReading({-50, 3}, 0, 0, 90, -1, d));
-  EXPECT_EQ(d, 50);
-  EXPECT_FALSE(RulerReading({-50, 0}, 0, 0, 90, 1, d)) << "behind the forward ruler";
-  EXPECT_FALSE(RulerReading({50, 30}, 0, 0, 90, 1, d)) << "far beside the ruler";
-  EXPECT_TRUE(RulerReading({10, 40}, 10, 0, 0, 1, d));
-  EXPECT_EQ(d, 40);
 }
 
 class PickerTest : public environment::testing::OffscreenProgram<> {
@@ -110,7 +97,7 @@ class PickerTest : public environment::testing::OffscreenProgram<> {
 };
 
 TEST_F(PickerTest, APointPickAnswersThePointAndSetposBracketsIt) {
-  for (auto [code, ok, answer, text] : {std::tuple{167, true, 1, "[10 -20]"}, std::tuple{166, false, 107, "10 -20"}}) {
+  for (auto [code, ok, answer, text] : {std::tuple{167, true, 1, "[10 -20]"}, std::tuple{169, false, 107, "10 -20"}}) {
     WhilePicking([this](platform::Window& picker) {
       Move(picker, At(picker, 10, -20));
       Click(picker, At(picker, 10, -20));
@@ -146,6 +133,25 @@ TEST_F(PickerTest, TheArrowKeysMoveThePointerAndThePickFollows) {
   std::string picked;
   EXPECT_EQ(RunPointPicker(*L, *main, 166, picked, true), 1);
   EXPECT_EQ(picked, "1 1");
+}
+
+TEST_F(PickerTest, TheDistanceIsReadOffTheRulerTurnedRoundForBack) {
+  graphics::InitTurtleWorld(*L);
+  for (auto [code, y] : {std::pair{151, 50}, std::pair{155, -50}}) {
+    WhilePicking([this, y = y](platform::Window& picker) {
+      // Beside the ruler nothing is read and the click beeps.
+      Click(picker, At(picker, 150, y));
+      EXPECT_EQ(beeps, 1);
+      Move(picker, At(picker, 0, y));
+      Click(picker, At(picker, 0, y));
+    });
+    beeps = 0;
+    std::string picked;
+    EXPECT_EQ(RunDistancePicker(*L, *main, static_cast<std::uint16_t>(code), picked, true), 1);
+    EXPECT_EQ(picked, "50") << code;
+    EXPECT_FALSE(graphics->RulerShown()) << "the ruler goes with the picker";
+    beeps = 0;
+  }
 }
 
 TEST_F(PickerTest, AnEmptyRectangleIsRefusedInTheSizeFormOnly) {
