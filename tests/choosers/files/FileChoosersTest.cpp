@@ -91,7 +91,7 @@ TEST_F(FileChoosersTest, ThePictureDialogAnswersTheButtonUsedAndTheFullName) {
   };
   for (const Case& c : cases) {
     ScriptedDialog scripted([&](TemplateDialog& d) {
-      EXPECT_EQ(d.Text(), "Load Picture");
+      EXPECT_EQ(d.Text(), "Picture");
       EXPECT_EQ(d.GetDlgItemText(107), "&Run");
       EXPECT_EQ(d.GetDlgItemText(113), "&Insert");
       EXPECT_EQ(d.DefaultId(), 107);
@@ -227,7 +227,7 @@ TEST_F(FileChoosersTest, TheWaveDialogPlaysTheNamedFile) {
   s.playWave = [&](const std::string& name) { played.push_back(name); };
   {
     ScriptedDialog scripted([&](TemplateDialog& d) {
-      EXPECT_EQ(d.Text(), "Play Wave");
+      EXPECT_EQ(d.Text(), "Wave file");
       EXPECT_EQ(d.GetDlgItemText(112), "&Play");
       ClickListItem(d, kFileList, 0);
       ClickItem(d, 112);

@@ -101,7 +101,7 @@ TEST_F(ImageFileDialogTest, ChosenPhasesAnswerTheFileAndTheirSet) {
   std::string name;
   {
     ScriptedDialog scripted([&](TemplateDialog& d) {
-      EXPECT_EQ(d.Text(), "Choose Image");
+      EXPECT_EQ(d.Text(), "Shape");
       EXPECT_EQ(Items(d, kFileList), (std::vector<std::string>{"cat.lgw", "Dog.lgw"}));
       EXPECT_FALSE(d.Item(1220)->IsVisible()) << "no variable holds a picture";
       EXPECT_FALSE(d.Item(125)->IsVisible()) << "no trial outside setmousecursor";
