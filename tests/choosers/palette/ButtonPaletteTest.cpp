@@ -125,6 +125,16 @@ TEST_F(ButtonPaletteTest, RecordsRoundTripThroughTheButton) {
   }
 }
 
+TEST_F(ButtonPaletteTest, ARecordWithAnEmptyPictureIsRefusedWithoutHarm) {
+  palette.SetButtons(s.L, 0, Parsed("[[Keep] [fd 1]]"));
+  ButtonDef def;
+  def.pictures = s.world->turtles.emptyImage;
+  EXPECT_FALSE(palette.Apply(s.L, 1, def));
+  EXPECT_EQ(s.L.errors.code, kErrEmptyPicture);
+  EXPECT_EQ(palette.Button(1).label, "Keep") << "the button is left as it was";
+  EXPECT_EQ(palette.Button(1).instruction, "fd 1\r");
+}
+
 TEST_F(ButtonPaletteTest, ColumnsFollowTheLastButtonInUse) {
   CountingView view;
   palette.SetView(&view);
