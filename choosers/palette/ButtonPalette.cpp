@@ -40,7 +40,11 @@ constexpr raster::ColorRef kLightGrey = 0xC0C0C0;
 std::vector<Node> Elements(const core::Interp& L, Node list) {
   std::vector<Node> out;
   if (core::IsEmptyList(L, list)) return out;
-  for (Node n = list; n != kNil; n = core::At<core::ListNode>(L, n)->rest) out.push_back(core::At<core::ListNode>(L, n)->first);
+  for (Node n = list; n != kNil; n = core::At<core::ListNode>(L, n)->rest) {
+    // The node's fields are packed: copied out, never bound by reference.
+    const Node element = core::At<core::ListNode>(L, n)->first;
+    out.push_back(element);
+  }
   return out;
 }
 
@@ -135,7 +139,8 @@ Node NumberList(core::Interp& L, std::initializer_list<std::int32_t> numbers) {
 
 Node VariablePicture(core::Interp& L, std::string_view name) {
   Node record = core::FindWordByName(L, name);
-  Node value = record == kNil ? kNil : core::At<core::WordRecord>(L, record)->value;
+  Node value = kNil;
+  if (record != kNil) value = core::At<core::WordRecord>(L, record)->value;
   if (value == kNil) {
     Node datum = core::MakeTextWord(L, name);
     core::SetError(L, kErrNoValue, datum);

@@ -158,9 +158,12 @@ TEST_F(MakeTurtleDialogTest, EditingATurtleKeepsTheNumbersLeftAsTheyWere) {
   core::Node t = graphics::DefineTurtle(*L, def);
   ASSERT_NE(t, core::kNil);
   const graphics::TurtleRecord before = *graphics::TurtleAt(*L, t);
-  ASSERT_LE(before.bounds.left, before.bounds.right) << "the turtle shows on the canvas";
-  const int px = (before.bounds.left + before.bounds.right) / 2;
-  const int py = (before.bounds.top + before.bounds.bottom) / 2;
+  // The record is packed: its fields are copied before they are compared.
+  const int left = before.bounds.left, right = before.bounds.right;
+  const int top = before.bounds.top, bottom = before.bounds.bottom;
+  ASSERT_LE(left, right) << "the turtle shows on the canvas";
+  const int px = (left + right) / 2;
+  const int py = (top + bottom) / 2;
   using D = TMakeTurtleDialog;
   Script([](TemplateDialog& d) {
     EXPECT_EQ(d.GetItemText(D::kName), "t");
