@@ -287,8 +287,11 @@ bool ChooserDispatch::ChooserPopupMenu(platform::Window* parent, std::string& te
       // The shape item answers the file and its phases alone, without the
       // primitive names that the setshape chooser puts around them.
       result = runners_[request.code](context_, request);
-      if (result != crCancel && !request.text.empty() && request.text[0] != ':') {
-        request.text = QuotedWord(ShortenFileName(request.text, L.files.imagePath, ".lgw", L.files.defaultDir));
+      if (result != crCancel && !request.text.empty()) {
+        if (request.text[0] == ':')
+          request.text = ":" + EscapedName(std::string_view(request.text).substr(1));
+        else
+          request.text = QuotedWord(ShortenFileName(request.text, L.files.imagePath, ".lgw", L.files.defaultDir));
         if (!request.phases.empty()) request.text += " " + request.phases;
       }
     } else {

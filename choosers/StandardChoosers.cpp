@@ -7,6 +7,7 @@
 #include "choosers/CommandChoosers.h"
 #include "choosers/TextColorChooser.h"
 #include "choosers/TurtleTextChooser.h"
+#include "choosers/files/FileChooserInstall.h"
 
 namespace kestrawn::choosers {
 
@@ -17,6 +18,7 @@ void InstallStandardChoosers(ChooserDispatch& dispatch) {
   InstallTextColorChooser(dispatch);
   InstallTurtleTextChooser(dispatch);
   InstallColorChooser(dispatch);
+  InstallFileChoosers(dispatch);
 }
 
 }  // namespace kestrawn::choosers

@@ -401,14 +401,19 @@ void TGraphWindow::FitGraphWindow(int availableWidth, int availableHeight, bool 
 
 LResult TGraphWindow::OnSize(Message& m) {
   if (m.lParam != 0) DefaultHandler(m);
-  const Rect client = ClientRect();
-  rangeX_ = std::max(0, CanvasWidth() - client.Width());
-  rangeY_ = std::max(0, CanvasHeight() - client.Height());
-  const Rect outer = WindowRect();
-  if (outer.Width() >= CanvasWidth() + 2 && outer.Height() >= CanvasHeight() + 2) rangeX_ = rangeY_ = 0;
-  scrollX_ = std::min(scrollX_, rangeX_);
-  scrollY_ = std::min(scrollY_, rangeY_);
-  UpdateScrollBars();
+  // A bar that appears or goes changes the client area: the ranges follow
+  // it (twice at most, since the bars only grow the ranges they need).
+  for (int pass = 0; pass < 3; ++pass) {
+    const Rect client = ClientRect();
+    rangeX_ = std::max(0, CanvasWidth() - client.Width());
+    rangeY_ = std::max(0, CanvasHeight() - client.Height());
+    const Rect outer = WindowRect();
+    if (outer.Width() >= CanvasWidth() + 2 && outer.Height() >= CanvasHeight() + 2) rangeX_ = rangeY_ = 0;
+    scrollX_ = std::min(scrollX_, rangeX_);
+    scrollY_ = std::min(scrollY_, rangeY_);
+    UpdateScrollBars();
+    if (ClientRect() == client) break;
+  }
   return 0;
 }
 

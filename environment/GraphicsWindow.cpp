@@ -2,6 +2,7 @@
 #include "environment/GraphicsWindow.h"
 
 #include "environment/dialogs/TurtleDialogs.h"
+#include "environment/editor/BoxEditWindow.h"
 
 #include "core/Interp.h"
 #include "environment/BackingBitmap.h"
@@ -140,15 +141,26 @@ void TGraphWindow::CanvasSizeChanged() {
   // Every clear reports the size; only a new one moves the window.
   const int width = CanvasWidth(), height = CanvasHeight();
   if (width == laidOutWidth_ && height == laidOutHeight_) return;
+  // The first report is the canvas the window started with, not a change.
+  const bool resized = laidOutWidth_ >= 0;
   laidOutWidth_ = width;
   laidOutHeight_ = height;
   if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+  if (resized) CentreAfterCanvasChange();
 }
 
 void TGraphWindow::CanvasReplaced() {
   laidOutWidth_ = CanvasWidth();
   laidOutHeight_ = CanvasHeight();
   if (TMainWindow* main = MainWindow(); main != nullptr && main->IsCreated()) main->ApplyScreenLayout();
+  CentreAfterCanvasChange();
+}
+
+void TGraphWindow::CentreAfterCanvasChange() {
+  if (!IsCreated()) return;
+  Message size{WM_SIZE, 0, 0};
+  OnSize(size);
+  ScrollTo(rangeX_ / 2, 0);
 }
 
 // ---- painting ----
@@ -262,7 +274,13 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   std::unique_ptr<graphics::TurtleWorld> world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
-  world->beforeGraphicsReset = [mainWindow](core::Interp&) { mainWindow->MaximizeMainWindow(); };
+  world->beforeGraphicsReset = [mainWindow](core::Interp&) {
+    mainWindow->MaximizeMainWindow();
+    mainWindow->SetMainBackground(std::nullopt);
+  };
+  world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
+    mainWindow->SetMainBackground(colour);
+  };
   world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
@@ -298,6 +316,13 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     return true;
   };
   if (window != nullptr) {
+    // A double click on an editable box opens the box editor over it.
+    core::Interp* interp = &L;
+    window->SetBoxEditor([mainWindow, window, interp](core::Node box) {
+      EditorOptions options;
+      options.fonts = mainWindow->Fonts();
+      return EditBoxObject(*mainWindow, *window, *interp, box, std::move(options));
+    });
     window->AttachWorld(L);
     if (main.IsCreated()) main.ApplyScreenLayout();
   }

@@ -65,7 +65,7 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the graphics window's popup menu,
+    // The pictures on the clipboard, the popup menu's make-turtle item,
     // the open-picture and directory dialogs, printing and the task
     // windows do not exist yet.
     case cmOpenPicture:
@@ -78,8 +78,6 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmPastePicture:
     case cmCascadeTasks:
     case cmMakeTurtle:
-    case cmTurtlePen:
-    case cmTurtleMove:
     case cmTasks:
       return false;
     case cmChooserPalette:
@@ -310,8 +308,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         L_->workspace.environmentModified = true;
       }
       break;
-    case 351:
-    case 352:
+    case cmTurtlePen:
+    case cmTurtleMove:
       // The graphics window's popup menu: the turtle under the right click.
       graphics_->PopupCommand(command);
       break;

@@ -106,7 +106,8 @@ const MessageTable& TMainWindow::Table() {
                                {WM_SIZE, &TMainWindow::OnSize},
                                {WM_TYPETEXT, &TMainWindow::OnTypeText},
                                {WM_DESTROY, &TMainWindow::OnDestroy},
-                               {MM_MCINOTIFY, &TMainWindow::OnMciNotify}});
+                               {MM_MCINOTIFY, &TMainWindow::OnMciNotify},
+                               {WM_ERASEBKGND, &TMainWindow::OnEraseBackground}});
   return table;
 }
 
@@ -356,6 +357,20 @@ void TMainWindow::UpdateMainCaption() {
     caption += " - " + name;
   }
   SetText(caption);
+}
+
+// ---- the main window's own background (setbackground's third mode) ----
+
+void TMainWindow::SetMainBackground(std::optional<raster::ColorRef> colour) {
+  if (!colour && !backgroundBrush_) return;
+  backgroundBrush_ = colour;
+  Invalidate();
+}
+
+LResult TMainWindow::OnEraseBackground(Message& m) {
+  if (!backgroundBrush_) return Inherited(TOwnerWindow::Table(), m);
+  Backing().Fill(*reinterpret_cast<const Rect*>(m.lParam), *backgroundBrush_);
+  return 1;
 }
 
 }  // namespace kestrawn::environment

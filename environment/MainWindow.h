@@ -251,6 +251,10 @@ class TMainWindow : public platform::TOwnerWindow {
   void SetMainWindowPlacement(const core::Host::WindowGeometry& geometry, std::uint8_t showCommand);
   void MaximizeMainWindow();
   void UpdateMainCaption();
+  // The client area's own background where no child covers it: a colour,
+  // or none for the class's.
+  void SetMainBackground(std::optional<raster::ColorRef> colour);
+  const std::optional<raster::ColorRef>& MainBackground() const { return backgroundBrush_; }
 
  protected:
   // The run indicator's timer; tests drive time through these.
@@ -269,6 +273,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
   platform::LResult OnMciNotify(platform::Message& m);
+  platform::LResult OnEraseBackground(platform::Message& m);
 
  private:
   void EnterIdle();
@@ -328,6 +333,7 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<void()> chooserPalette_;
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
+  std::optional<raster::ColorRef> backgroundBrush_;
 };
 
 }  // namespace kestrawn::environment

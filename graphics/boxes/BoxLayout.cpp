@@ -6,7 +6,14 @@
 
 #include "core/Interp.h"
 #include "core/io/OutputSink.h"
+#include "core/errors/Errors.h"
+#include "core/heap/Stacks.h"
 #include "core/io/Printer.h"
+#include "core/reader/Reader.h"
+#include "core/reader/ReaderState.h"
+#include "core/values/Lists.h"
+#include "core/values/Predicates.h"
+#include "core/values/Words.h"
 #include "graphics/turtles/TurtleRecord.h"
 
 namespace kestrawn::graphics {
@@ -162,6 +169,59 @@ BoxLayout LayoutBoxText(core::Interp& L, core::Node value, const TurtleRecord& b
   layout.rows = std::min(box.boxRows != 0 ? int(box.boxRows) : size.rows, kBoxMaxRows);
   layout.offset = FirstShownLine(offset, layout.totalLines, layout.rows);
   return layout;
+}
+
+bool ReadBoxText(core::Interp& L, std::string_view text, int mode, core::Node& value) {
+  if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") text.remove_suffix(2);
+  // The reading's errors are not the program's: the state is put back.
+  const std::uint16_t savedCode = L.errors.code;
+  core::Node savedDatum = L.errors.datum;
+  core::Rooted roots(L, savedDatum);
+  L.errors.code = 0;
+  value = core::kNil;
+  bool ok = true;
+  if (mode == kBoxOutput || mode == kBoxOutputColour) {
+    std::uint32_t lines = 0;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t end = std::min(text.find('\r', from), text.size());
+      core::SetTokenizerMode(L, core::kDataWordsKeepBlanks);
+      core::PushValue(L, core::ParsePCharToList(L, std::string(text.substr(from, end - from))));
+      ++lines;
+      if (L.errors.code != 0 || end >= text.size()) break;
+      from = end + 1;
+      if (from < text.size() && text[from] == '\n') ++from;
+      if (from >= text.size()) {
+        // A final line break opens one more, empty line.
+        core::PushValue(L, core::EmptyListNode(L));
+        ++lines;
+        break;
+      }
+    }
+    core::SetTokenizerMode(L, core::kLogoText);
+    value = core::MakeListFromStack(L, lines);
+  } else {
+    std::string flat(text);
+    for (char& c : flat) {
+      if (c == '\r') c = ' ';
+      else if (c == '\n') c = 1;
+    }
+    core::SetTokenizerMode(L, mode == kBoxShowFolded ? core::kLogoText
+                              : mode == kBoxShow     ? core::kDataWords
+                                                     : core::kWholeLine);
+    core::Node list = core::ParsePCharToList(L, flat);
+    core::SetTokenizerMode(L, core::kLogoText);
+    if (L.errors.code == 0) {
+      if (core::IsEmptyList(L, list)) value = core::EmptyWord(L);
+      else if (core::ListRest(L, list) == core::kNil) value = core::ListFirst(L, list);
+      else value = list;
+    }
+  }
+  ok = L.errors.code == 0;
+  if (!ok) value = core::kNil;
+  L.errors.code = savedCode;
+  L.errors.datum = savedDatum;
+  return ok;
 }
 
 }  // namespace kestrawn::graphics

@@ -90,4 +90,13 @@ struct BoxLayout {
 // elsewhere is touched: the sink is put back afterwards.
 BoxLayout LayoutBoxText(core::Interp& L, core::Node value, const TurtleRecord& box, bool colourCodes);
 
+// The value the text of a box's editor gives in box [mode]: output boxes
+// (4, 5) one list a line, the blanks that lead a word kept, and an empty
+// last line after a final line break; the other modes the whole text as one
+// value (mode 1 read as Logo, mode 2 as plain words, 3 and 6 as one word),
+// an empty text giving the empty word and a single element itself. The
+// text's final line break is not part of it. False, with the error state
+// as it was, when the text does not read.
+bool ReadBoxText(core::Interp& L, std::string_view text, int mode, core::Node& value);
+
 }  // namespace kestrawn::graphics

@@ -8,6 +8,7 @@
 #include "choosers/CommandChoosers.h"
 #include "choosers/LogoText.h"
 #include <algorithm>
+#include <tuple>
 
 #include "core/dict/Dictionary.h"
 #include "core/dict/PrimitiveNames.h"
@@ -394,6 +395,20 @@ TEST_F(DispatchTest, ThePopupMenuOffersTheChoosersThereAreAndRunsOneInInsertMode
   EXPECT_TRUE(style.seen.flags.okEnabled);
   for (std::uint16_t code : offered) EXPECT_TRUE(Dispatch().Registered(code)) << code;
   EXPECT_NE(std::find(offered.begin(), offered.end(), 188), offered.end());
+
+  // The shape item answers the file and its phases without primitive names.
+  L->files.imagePath = "/home/ana/images";
+  FakeChooser shape;
+  Dispatch().Register(173, shape.Runner());
+  platform::SetPopupMenuTestHook([](platform::Menu&, platform::Point) { return 173; });
+  for (auto [chosen, phases, want] : {std::tuple{"/home/ana/images/cat.lgw", "[2]", "\"cat [2]"},
+                                      std::tuple{":my pic", "", ":my\\ pic"}}) {
+    shape.text = chosen;
+    shape.phases = phases;
+    EXPECT_TRUE(Dispatch().ChooserPopupMenu(main.get(), text, true));
+    EXPECT_EQ(text, want);
+  }
+  platform::SetPopupMenuTestHook({});
 }
 
 TEST_F(DispatchTest, ThePrimitiveChooserAnswersTheInstructionAsAList) {

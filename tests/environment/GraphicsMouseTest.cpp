@@ -11,10 +11,13 @@
 
 #include "core/Interp.h"
 #include "environment/GraphicsWindow.h"
+#include "environment/editor/BoxEditWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
+#include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/window/Dialog.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -214,6 +217,134 @@ TEST_F(GraphicsMouseTest, SetmousecursorKindsAndPictures) {
               L->workspace.skipSaveQuestion = true;
             }
           });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+TEST_F(GraphicsMouseTest, ALargeCanvasScrollsThroughTheWindow) {
+  Session({"setgs [1500 2000]", "setgs [200 200]"}, [&](std::size_t i) {
+    if (i == 0) {
+      // The layout with scroll bars allowed.
+      main->scrollGraphics = true;
+      main->ApplyScreenLayout();
+      PumpPendingMessages();
+      ASSERT_GT(graphics->ScrollRangeX(), 0);
+      ASSERT_GT(graphics->ScrollRangeY(), 0);
+      const Rect client = graphics->ClientRect();
+      EXPECT_EQ(graphics->ScrollRangeX(), 1500 - client.Width());
+      EXPECT_EQ(graphics->ScrollRangeY(), 2000 - client.Height());
+      graphics->ScrollTo(0, 0);
+      graphics->Send(WM_VSCROLL, SB_PAGEDOWN);
+      EXPECT_EQ(graphics->ScrollOrigin().y, client.Height()) << "a page down is the whole height";
+      graphics->Send(WM_HSCROLL, SB_PAGEDOWN);
+      EXPECT_EQ(graphics->ScrollOrigin().x, client.Width() / 2) << "a page right is half the width";
+      graphics->Send(WM_HSCROLL, SB_BOTTOM);
+      EXPECT_EQ(graphics->ScrollOrigin().x, graphics->ScrollRangeX());
+      graphics->Send(WM_VSCROLL, SB_LINEUP);
+      EXPECT_EQ(graphics->ScrollOrigin().y, client.Height() - 1);
+      // The canvas point under a click counts the scroll.
+      graphics->Send(WM_LBUTTONDOWN, MK_LBUTTON, PointLParam(3, 4));
+      graphics->Send(WM_LBUTTONUP, 0, PointLParam(3, 4));
+      ASSERT_GE(graphics->MouseEvents().Count(), 1);
+      EXPECT_EQ(graphics->MouseEvents().At(0).x, graphics->ScrollOrigin().x + 3);
+      EXPECT_EQ(graphics->MouseEvents().At(0).y, graphics->ScrollOrigin().y + 4);
+    } else {
+      EXPECT_EQ(graphics->ScrollRangeX(), 0) << "a canvas smaller than the window does not scroll";
+      EXPECT_EQ(graphics->ScrollRangeY(), 0);
+      EXPECT_EQ(graphics->ScrollOrigin().x, 0);
+      EXPECT_EQ(graphics->ScrollOrigin().y, 0);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+// The box editor opens on a double click and runs its own wait; the probe
+// types into it from inside that wait.
+TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
+  // The keys go to the editor once it is open (a probe of its own looks
+  // again at each turn of the editor's wait until then).
+  testing::Probe typer;
+  std::string pending;
+  int tries = 0;
+  typer.action = [&] {
+    {
+      TBoxEditWindow* editor = nullptr;
+      for (Window* w : main->Children())
+        if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) editor = e;
+      if (editor == nullptr && ++tries < 100) {
+        PostMessage(typer.Id(), WM_USER);
+        return;
+      }
+      ASSERT_NE(editor, nullptr) << "the box editor is open";
+      for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+  };
+  auto typeIntoEditor = [&](std::string keys) {
+    pending = std::move(keys);
+    tries = 0;
+    PostMessage(typer.Id(), WM_USER);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 6 title 1 edit 1]",
+           "make \"s 3", "print thing \"s", "setbox [pp 1] make \"s \"abc", "print thing \"s"},
+          [&](std::size_t i) {
+            const graphics::TurtleRecord* t = Turtle("s");
+            if (i == 3) {
+              // On the slider's thumb: the whole value is selected, so 7
+              // replaces it, and Enter closes the editor.
+              typeIntoEditor("7\r");
+              const int x = t->bounds.left + t->sliderThumb[0] + 3, y = t->bounds.top + t->sliderThumb[1] + 3;
+              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, x, y);
+              ASSERT_GE(graphics->MouseEvents().Count(), 1);
+              EXPECT_EQ(graphics->MouseEvents().At(graphics->MouseEvents().Count() - 1).kind, kMouseBoxChanged);
+              EXPECT_TRUE(Turtle("s")->visible) << "the box shows again";
+            } else if (i == 4) {
+              EXPECT_TRUE(Shows("7"));
+            } else if (i == 5) {
+              // Escape after a change leaves the variable as it was.
+              typeIntoEditor("xyz\x1b");
+              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            } else if (i == 6) {
+              EXPECT_TRUE(Shows("abc"));
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
+}
+
+}  // namespace
+}  // namespace kestrawn::environment
+
+namespace kestrawn::environment {
+namespace {
+
+// A box whose text is longer than the editor holds is not opened: the
+// notice says so, and the variable keeps its whole value.
+TEST_F(GraphicsMouseTest, ABoxTooLongForTheEditorIsNotOpened) {
+  std::vector<std::string> notices;
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    notices.push_back(d.Text());
+    d.EndDialog(IDOK);
+  });
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true setbox [size [20 3]]",
+           "make \"t \"abcd", "repeat 12 [make \"t word thing \"t thing \"t] make \"s thing \"t"},
+          [&](std::size_t i) {
+            if (i != 3) return;
+            const graphics::TurtleRecord* t = Turtle("s");
+            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 5, t->bounds.bottom - 5);
+            EXPECT_EQ(notices, (std::vector<std::string>{ResourceText(kTextLoadingCaption)}));
+            for (Window* w : main->Children()) EXPECT_EQ(dynamic_cast<TBoxEditWindow*>(w), nullptr);
+            EXPECT_TRUE(Turtle("s")->visible) << "the box shows as before";
+            L->workspace.skipSaveQuestion = true;
+          });
+  SetDialogTestHook(old);
 }
 
 }  // namespace

@@ -8,14 +8,18 @@
 #include <memory>
 
 #include "core/Interp.h"
+#include "core/reader/Reader.h"
 #include "core/startup/TopLevel.h"
+#include "core/workspace/Definitions.h"
 #include "environment/BackingBitmap.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
 #include "graphics/World.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
+#include "platform/raster/StandardColors.h"
 #include "platform/system/Menu.h"
+#include "platform/window/Dialog.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
@@ -179,6 +183,37 @@ TEST_F(GraphicsWindowTest, TheMouseNowIsThePointerOverTheWindow) {
   EXPECT_EQ(keys, 0);
   EXPECT_EQ(x, o.x + 10);
   EXPECT_EQ(y, o.y - 20);
+}
+
+// setbackground's third mode paints the main window where the graphics
+// window leaves it uncovered, and [] takes that background away again.
+TEST_F(GraphicsWindowTest, TheMainWindowsOwnBackgroundShowsAroundASmallCanvas) {
+  // The typing cannot make parentheses: two procedures give the mode.
+  for (auto [name, text] : {std::pair{"red", "[] [(setbackground 4 2)]"}, std::pair{"none", "[] [(setbackground [] 2)]"}}) {
+    core::Node definition = core::ParseTextToList(*L, text);
+    core::Rooted roots(*L, definition);
+    core::Node record = core::Define(*L, name, definition);
+    ASSERT_NE(record, core::kNil);
+    // Nothing to save at the close.
+    core::At<core::WordRecord>(*L, record)->change = 0;
+  }
+  // The close question (the settings changed) is answered No.
+  auto before = SetDialogTestHook([](Dialog& d) { d.PressButton(IDNO); });
+  Session({"setgs [100 80] ss", "red", "none"}, [&](std::size_t i) {
+    main->Update();
+    // The main window's corner lies outside the centred graphics window.
+    const ColorRef corner = main->Backing().Pixel(1, main->ClientRect().bottom - 2);
+    if (i == 0) EXPECT_FALSE(main->MainBackground().has_value());
+    if (i == 1) {
+      ASSERT_TRUE(main->MainBackground().has_value());
+      EXPECT_EQ(corner, raster::kStandardColors[4]);
+    }
+    if (i == 2) {
+      EXPECT_FALSE(main->MainBackground().has_value());
+      EXPECT_NE(corner, raster::kStandardColors[4]);
+    }
+  });
+  SetDialogTestHook(before);
 }
 
 }  // namespace

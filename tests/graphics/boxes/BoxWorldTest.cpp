@@ -43,7 +43,8 @@ class BoxWorld : public ::testing::Test {
 };
 
 TEST_F(BoxWorld, ShowsTheVariableInTheFixedFont) {
-  EXPECT_EQ(Rec()->shape, TurtleSetOf(s.L).emptyImage) << "no value, nothing shown";
+  const core::Node shape = Rec()->shape;
+  EXPECT_EQ(shape, TurtleSetOf(s.L).emptyImage) << "no value, nothing shown";
   ASSERT_EQ(s.Run("make \"b \"hello"), 0);
   const BoxMetrics& m = BoxesOf(s.L).metrics;
   EXPECT_EQ(m.charWidth, 8);
@@ -160,6 +161,48 @@ TEST_F(BoxWorld, PrintToBoxAndGetshape) {
   const ImageView snap = ReadImage(s.L, PictureImage(s.L, shot, 0));
   EXPECT_EQ(snap.width, Image().width);
   EXPECT_NE(snap.bitmap.id, Image().bitmap.id) << "a copy the box does not share";
+}
+
+}  // namespace
+}  // namespace kestrawn::graphics
+
+namespace kestrawn::graphics {
+namespace {
+
+// What the box editor's text gives, by box mode.
+TEST_F(BoxWorld, EditorTextReadsBackByMode) {
+  struct Case {
+    const char* text;
+    int mode;
+    const char* shown;  // the value as show prints it
+  } const cases[] = {
+      {"hello\r\n", 1, "hello"},
+      {"\r\n", 1, ""},
+      {"[a b] c\r\n", 1, "[[a b] c]"},
+      {"one\r\ntwo\r\n", 1, "[one two]"},
+      {"a;b [x]\r\n", 2, "[a;b [x]]"},
+      {"hello world\r\n", 3, "hello world"},
+      // Each line a list of its words, the blanks before a word kept.
+      {"one two\r\n  three\r\nfour\r\n", 4, "[[one  two][  three][four]]"},
+      {"[4]red\r\n\r\n", 5, "[[[4] red][]]"},
+      {"42\r\n", 6, "42"},
+  };
+  for (const Case& c : cases) {
+    core::Node value = core::kNil;
+    core::Rooted root(s.L, value);
+    ASSERT_TRUE(ReadBoxText(s.L, c.text, c.mode, value)) << c.text;
+    core::Node v = core::InternWord(s.L, "v");
+    core::At<core::WordRecord>(s.L, v)->value = value;
+    s.Output();
+    ASSERT_EQ(s.Run("show :v"), 0);
+    EXPECT_EQ(s.Output(), std::string(c.shown) + "\n") << "mode " << c.mode << ": " << c.text;
+  }
+  // A text that does not read keeps the error state as it was.
+  core::SetError(s.L, core::kErrStopped);
+  core::Node value = core::kNil;
+  EXPECT_FALSE(ReadBoxText(s.L, "]a\r\n", 1, value));
+  EXPECT_EQ(s.L.errors.code, core::kErrStopped);
+  core::ClearErrorState(s.L);
 }
 
 }  // namespace
