@@ -67,8 +67,8 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard, the make-turtle dialog and the chooser
-    // palette do not exist yet.
+    // The pictures on the clipboard and the make-turtle dialog of the popup
+    // menu do not exist yet.
     case cmOpenPicture:
       return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
@@ -77,8 +77,9 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
     case cmCopyPicture:
     case cmPastePicture:
     case cmMakeTurtle:
-    case cmChooserPalette:
       return false;
+    case cmChooserPalette:
+      return static_cast<bool>(chooserPalette_);
     case cmLoadProject:
     case cmLoadProjectShift:
     case cmSaveProjectAs:
@@ -96,10 +97,11 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
 
 bool TMainWindow::CommandActs(std::uint16_t command) const {
   if (command == cmChooserPalette) {
-    // Idle it opens the chooser palette, which does not exist yet; while
-    // a line runs under the environment's function keys F10 is the
-    // accelerators' and does nothing.
-    return runState_ == core::RunState::Running && fkeysVariant_ != 1;
+    // While a line runs under the environment's function keys F10 is the
+    // accelerators' and does nothing; otherwise it shows or hides the
+    // chooser palette, once the palette is plugged in.
+    if (runState_ == core::RunState::Running) return fkeysVariant_ != 1;
+    return static_cast<bool>(chooserPalette_);
   }
   if (!CommandAvailable(command)) return false;
   switch (CommandWhen(command)) {
@@ -330,7 +332,8 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       QueueKey(kScanF9);
       break;
     case cmChooserPalette:
-      QueueKey(kScanF10);
+      if (runState_ == core::RunState::Running) QueueKey(kScanF10);
+      else if (chooserPalette_) chooserPalette_();
       break;
     case cmButtonBar:
       ShowButtonBar((bar_->Style() & WS_VISIBLE) == 0);

@@ -224,6 +224,9 @@ class TMainWindow : public platform::TOwnerWindow {
   // Until the choosers plug in, F9 and Alt+F9 beep and Enter goes on.
   void SetChooserEntry(ChooserEntry entry) { chooserEntry_ = std::move(entry); }
   ChooserAnswer RunChooser(ChooserKey key, std::string_view word, bool commandMode);
+  // The palette command (F10 while idle) shows or hides the chooser
+  // palette; its item stays greyed until the palette plugs in.
+  void SetChooserPaletteCommand(std::function<void()> toggle) { chooserPalette_ = std::move(toggle); }
   // The editor's chooser keys: the chooser of [word] over [editor], or with
   // [byName] the popup menu of choosers; the text to insert, or nullopt
   // when it was cancelled or no choosers are plugged in (then it beeps).
@@ -347,6 +350,7 @@ class TMainWindow : public platform::TOwnerWindow {
   FileChooser directoryChooser_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
+  std::function<void()> chooserPalette_;
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
   std::optional<raster::ColorRef> backgroundBrush_;

@@ -39,6 +39,9 @@ class ConsoleHost final : public core::Host,
   // The interpreter whose error state a stop that ends a wait sets.
   void Attach(core::Interp& L) { L_ = &L; }
 
+  // The chooser service: the palette's buttons without a window.
+  void SetChoosers(core::ChooserService* choosers) { choosers_ = choosers; }
+
   // The sound devices; without them the console has no sound service.
   void SetSound(core::SoundService* sound) { sound_ = sound; }
 
@@ -67,7 +70,7 @@ class ConsoleHost final : public core::Host,
   core::WindowService* Windows() override { return nullptr; }
   core::ClipboardService* Clipboard() override { return nullptr; }
   core::MetricsService* Metrics() override { return nullptr; }
-  core::ChooserService* Choosers() override { return nullptr; }
+  core::ChooserService* Choosers() override { return choosers_; }
   core::TaskWindowService* TaskWindows() override { return nullptr; }
   core::PrintService* Printer() override { return nullptr; }
   core::EditorService* Editor() override { return nullptr; }
@@ -104,6 +107,7 @@ class ConsoleHost final : public core::Host,
   bool AskYesNo(std::string_view, std::string_view) override { return false; }
 
  private:
+  core::ChooserService* choosers_ = nullptr;
   enum class Fill { Byte, End, Empty, Interrupted };
   // Makes a byte of the input available in the buffer: waiting for one with
   // [wait], else only taking what is there already.

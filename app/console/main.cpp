@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "app/console/ConsoleHost.h"
+#include "choosers/palette/ButtonPalette.h"
+#include "choosers/palette/PaletteMetrics.h"
+#include "choosers/palette/WindowlessChoosers.h"
 #include "core/Interp.h"
 #include "core/errors/Fatal.h"
 #include "core/project/Project.h"
 #include "core/startup/TopLevel.h"
+#include "core/text/Texts.h"
 #include "environment/sound/SystemSound.h"
 #include "environment/video/VideoUnit.h"
 #include "graphics/turtles/TurtleWorld.h"
+#include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +44,14 @@ int main(int argc, char** argv) {
   config.gdi = &gdi;
   auto world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) core::OutOfMemory(L);
+  // The palette's buttons are sized as in the windowed program, so that a
+  // project's buttons read and written here keep their places.
+  raster::FontLibrary fonts;
+  choosers::ButtonPalette palette(
+      choosers::ChooserButtonMetrics(fonts.Stock(raster::StockFont::System), core::FetchText(L, 465)));
+  choosers::WindowlessChoosers choosers(palette);
+  host.SetChoosers(&choosers);
+  L.workspace.hooks.recreateChooserWindow = [&palette](core::Interp&) { palette.Clear(); };
   // A project named on the command line runs its startup procedure as the
   // first line.
   // With -N a project without one leaves the session to the user.

@@ -6,6 +6,8 @@
 
 #include "choosers/ChooserHost.h"
 #include "choosers/files/FileChoosers.h"
+#include "choosers/palette/ChooserPalette.h"
+#include "choosers/pickers/PickerChoosers.h"
 #include "core/startup/CommandLine.h"
 #include "environment/WindowHost.h"
 #include "environment/WindowedProgram.h"
@@ -22,6 +24,7 @@ int main(int argc, char** argv) {
   // The choosers live above the environment; they join the program once
   // the interpreter and the main window exist, and outlive both.
   std::unique_ptr<choosers::ChooserHost> inputChoosers;
+  std::unique_ptr<choosers::ChooserPalette> palette;
   environment::WindowedParts parts;
   parts.ready = [&](core::Interp& L, environment::TMainWindow& main, environment::WindowHost& host) {
     inputChoosers = std::make_unique<choosers::ChooserHost>(L, main);
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
     main.SetDirectoryChooser([&L, &main](std::string& path, const std::string&) {
       return choosers::ChooseDirectory({&main, &L}, path) == choosers::kChooserInsert;
     });
+    choosers::InstallPickerChoosers(inputChoosers->Dispatch());
+    palette = choosers::InstallChooserPalette(L, main);
+    inputChoosers->SetPalette(palette.get());
   };
   return platform::RunProgram(
       [&] { platform::EndProgram(environment::RunWindowedLogo(options, std::move(parts))); }, {});

@@ -20,6 +20,7 @@
 #include "core/eval/Evaluator.h"
 #include "core/files/FileNames.h"
 #include "core/files/RunProgram.h"
+#include "core/host/ChooserButtons.h"
 #include "core/io/OutputSink.h"
 #include "core/io/Printer.h"
 #include "core/reader/Reader.h"
@@ -344,8 +345,7 @@ Node SetButtons(Interp& L, std::uint8_t given) {
   Node description = PopValue(L);
   Rooted roots(L, description);
   if (given == 1) {
-    if (CheckList(L, description)) return kNil;
-    if (choosers) choosers->SetChooserButtons(L, 0, description);
+    SetChooserButtons(L, description);
     return kNil;
   }
   std::int32_t index = PopIntegerInRange(L, 1, 30);
@@ -360,7 +360,8 @@ Node Buttons(Interp& L, std::uint8_t given) {
     SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
-  std::int32_t index = given == 1 ? PopIntegerInRange(L, 1, 30) : 0;
+  if (given == 0) return GetChooserButtons(L);
+  std::int32_t index = PopIntegerInRange(L, 1, 30);
   if (L.errors.code != 0) return kNil;
   ChooserService* choosers = L.host.Choosers();
   Node buttons = choosers ? choosers->ChooserButtons(L, static_cast<std::uint8_t>(index)) : kNil;

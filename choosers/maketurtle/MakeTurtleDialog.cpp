@@ -1,0 +1,388 @@
+// The make-turtle dialog, its chooser text and the make-turtle command at a
+// point of the graphics window.
+#include "choosers/maketurtle/MakeTurtleDialog.h"
+
+#include <algorithm>
+
+#include "choosers/LogoText.h"
+#include "choosers/maketurtle/NumericEdit.h"
+#include "core/Interp.h"
+#include "core/dict/PrimitiveNames.h"
+#include "core/errors/Errors.h"
+#include "core/heap/Roots.h"
+#include "core/values/Predicates.h"
+#include "graphics/World.h"
+#include "graphics/canvas/Stamp.h"
+#include "graphics/images/Pictures.h"
+#include "graphics/images/ShapeFiles.h"
+#include "graphics/turtles/TurtleReal.h"
+#include "graphics/turtles/TurtleRecord.h"
+#include "graphics/turtles/TurtleSet.h"
+#include "platform/dialog/Control.h"
+#include "platform/system/Beep.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/window/Dialog.h"
+
+namespace kestrawn::choosers {
+
+using namespace platform;
+
+namespace {
+
+constexpr MessageId kDrawPreview = WM_USER + 100;
+constexpr std::size_t kNameLimit = 16;
+constexpr std::size_t kAngleTextLimit = 20;
+constexpr int kPreviewSide = 64;
+
+// The primitive codes whose names the chooser text uses.
+enum : std::uint16_t {
+  kCodePendown = 158,
+  kCodePenup = 159,
+  kCodeHideturtle = 162,
+  kCodeShowturtle = 163,
+  kCodeTell = 178,
+  kCodeMaketurtle = 182,
+  kCodeSetphasemode = 231,
+  kCodeFalse = 267,
+};
+
+MakeTurtleChoosers& Choosers() {
+  static MakeTurtleChoosers choosers;
+  return choosers;
+}
+
+DialogTemplate MakeTurtleTemplate() {
+  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
+  constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+  const auto S = ControlKind::Static;
+  const auto B = ControlKind::Button;
+  const auto E = ControlKind::Edit;
+  auto C = [](int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
+    return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
+  };
+  DialogTemplate d;
+  d.name = "CHMakeTurtle";
+  d.cx = 170;
+  d.cy = 147;
+  d.fontPoints = 8;
+  d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+  d.controls = {
+      C(300, S, SS_LEFT, 6, 8, 32, 10),    C(200, E, kEdit, 40, 6, 72, 12),
+      C(301, S, SS_LEFT, 6, 26, 32, 10),   C(201, E, kEdit, 40, 24, 40, 12),
+      C(302, S, SS_LEFT, 6, 42, 32, 10),   C(202, E, kEdit, 40, 40, 40, 12),
+      C(208, B, kPush, 6, 57, 32, 14),     C(203, E, kEdit, 40, 58, 40, 12),
+      C(206, B, kPush, 6, 76, 74, 14),     C(121, S, SS_BLACKFRAME, 118, 24, 42, 42),
+      C(204, B, kCheck, 6, 96, 78, 10),    C(205, B, kCheck, 6, 108, 78, 10),
+      C(207, B, kCheck, 88, 96, 78, 10),   C(209, B, kCheck, 88, 108, 78, 10),
+      C(107, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 126, 36, 14),
+      C(IDOK, B, kPush, 46, 126, 36, 14),  C(IDCANCEL, B, kPush, 86, 126, 36, 14),
+      C(132, B, kPush, 126, 126, 38, 14),
+  };
+  return d;
+}
+
+// Draws [image]'s colour bitmap through its mask into [dc], scaled down to
+// fit kPreviewSide and centred in [box] (the frame's client area). A box's
+// image shows at most its top-left kPreviewSide square, unscaled.
+void DrawPreviewImage(raster::DeviceContext& dc, const raster::Rect& box, const raster::ColorBitmap& colour,
+                      const raster::MonoBitmap* mask, int width, int height, bool boxShape) {
+  width = std::min(width, colour.Width());
+  height = std::min(height, colour.Height());
+  if (boxShape) {
+    width = std::min(width, kPreviewSide);
+    height = std::min(height, kPreviewSide);
+  }
+  int w = width, h = height;
+  if (std::max(w, h) > kPreviewSide) {
+    if (w >= h) {
+      h = std::max(1, h * kPreviewSide / w);
+      w = kPreviewSide;
+    } else {
+      w = std::max(1, w * kPreviewSide / h);
+      h = kPreviewSide;
+    }
+  }
+  const int x0 = (box.Width() - w - 2) / 2 + 1, y0 = (box.Height() - h - 2) / 2 + 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sx = x * width / w, sy = y * height / h;
+      if (mask != nullptr && sx < mask->Width() && sy < mask->Height() && mask->Bit(sx, sy)) continue;
+      dc.SetPixel(x0 + x, y0 + y, colour.Pixel(sx, sy));
+    }
+}
+
+}  // namespace
+
+void SetMakeTurtleChoosers(MakeTurtleChoosers choosers) { Choosers() = std::move(choosers); }
+
+const MakeTurtleChoosers& MakeTurtleChoosersInUse() { return Choosers(); }
+
+TMakeTurtleDialog::TMakeTurtleDialog(core::Interp& L, Window* parent, const MakeTurtleRequest& request,
+                                     MakeTurtleValues& values)
+    : TBaseDialog(parent, MakeTurtleTemplate()), L_(L), request_(request), values_(values) {}
+
+const MessageTable& TMakeTurtleDialog::Table() {
+  static const MessageTable table = MessageTable::Of<TMakeTurtleDialog>(
+      &TBaseDialog::Table(), {{WM_COMMAND, &TMakeTurtleDialog::OnCommand},
+                              {WM_PAINT, &TMakeTurtleDialog::OnPaint},
+                              {kDrawPreview, &TMakeTurtleDialog::OnDrawPreview},
+                              {WM_LBUTTONDBLCLK, &TMakeTurtleDialog::OnDoubleClick}});
+  return table;
+}
+
+Control* TMakeTurtleDialog::MakeControl(const ControlTemplate& t, const Rect& rect) {
+  if (t.id == kX || t.id == kY || t.id == kHeading) return new TNumericEdit(this, t, rect);
+  return TBaseDialog::MakeControl(t, rect);
+}
+
+void TMakeTurtleDialog::SetupWindow() {
+  TBaseDialog::SetupWindow();
+  SetText(environment::DialogText(request_.captionText));
+  const std::pair<int, std::uint16_t> texts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingChooser, 20},
+                                                 {kShape, 21}, {kPenDown, 22}, {kShown, 23}, {kTell, 24},
+                                                 {kFixedPhase, 13}, {kRun, 3}, {IDOK, 4}, {IDCANCEL, 2},
+                                                 {kHelp, 5}};
+  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  if (auto* name = ItemAs<EditControl>(kName)) name->SetLimit(static_cast<int>(kNameLimit));
+  SetDlgItemText(kName, values_.name);
+  shownX_ = RealText(values_.x);
+  shownY_ = RealText(values_.y);
+  shownHeading_ = RealText(values_.heading);
+  SetDlgItemText(kX, shownX_);
+  SetDlgItemText(kY, shownY_);
+  SetDlgItemText(kHeading, shownHeading_);
+  CheckDlgButton(kPenDown, values_.penDown);
+  CheckDlgButton(kShown, values_.shown);
+  CheckDlgButton(kTell, values_.tell);
+  CheckDlgButton(kFixedPhase, values_.phaseMode);
+  if (!request_.nameEditable) {
+    EnableItem(kName, false);
+    // A member of the level cannot leave it here.
+    if (values_.tell) EnableItem(kTell, false);
+  }
+  EnableItem(kRun, request_.runEnabled);
+  EnableItem(IDOK, request_.okEnabled);
+  EnableItem(kShape, !request_.shapeLocked && Choosers().image != nullptr);
+  EnableItem(kHeadingChooser, Choosers().angle != nullptr);
+  // The program has no help viewer to show the topic in.
+  EnableItem(kHelp, false);
+  if (!request_.runEnabled) SetDefaultId(IDOK);
+  environment::TrimSystemMenu(*this);
+}
+
+LResult TMakeTurtleDialog::OnPaint(Message& m) {
+  LResult r = Inherited(TBaseDialog::Table(), m);
+  // The preview is drawn once the dialog and its frame have been painted.
+  Post(kDrawPreview);
+  return r;
+}
+
+LResult TMakeTurtleDialog::OnDrawPreview(Message&) {
+  PumpPendingMessages();
+  DrawShapePreview();
+  return 0;
+}
+
+LResult TMakeTurtleDialog::OnDoubleClick(Message& m) {
+  if (!request_.runEnabled || request_.shapeLocked) MessageBeep(0);
+  return Inherited(TBaseDialog::Table(), m);
+}
+
+void TMakeTurtleDialog::DrawShapePreview() {
+  Control* frame = Item(kPreview);
+  if (frame == nullptr || !frame->IsCreated()) return;
+  graphics::TurtleWorld* W = graphics::FindWorld(L_);
+  DrawIntoWindow(*frame, [&](raster::DeviceContext& dc) {
+    const raster::Rect box = ToRaster(frame->ClientRect());
+    dc.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, raster::Brush::Solid(raster::kWhite));
+    if (W == nullptr) return;
+    graphics::ShapePreview preview;
+    bool owned = false;
+    bool found = false;
+    const std::string& shape = values_.shape;
+    if (!shape.empty() && shape[0] == ':') {
+      found = graphics::PeekShapeVariable(L_, shape.substr(1), preview);
+    } else if (!shape.empty()) {
+      found = owned = graphics::PeekShapeFile(L_, shape, preview, true);
+    } else if (graphics::PictureLength(L_, request_.currentPicture) > 0) {
+      graphics::ImageView v = graphics::ReadImage(L_, graphics::PictureImage(L_, request_.currentPicture, 0));
+      preview.first.bitmap = v.bitmap;
+      preview.first.mask = v.mask;
+      preview.first.width = v.width;
+      preview.first.height = v.height;
+      found = true;
+    }
+    core::ClearErrorState(L_);
+    if (found) {
+      if (auto colour = W->gdi.Get(preview.first.bitmap)) {
+        auto mask = W->gdi.Get(preview.first.mask);
+        DrawPreviewImage(dc, box, *colour, mask.get(), preview.first.width, preview.first.height,
+                         request_.shapeLocked);
+      }
+    }
+    if (owned) {
+      if (preview.first.bitmap) W->gdi.Delete(preview.first.bitmap);
+      if (preview.first.mask) W->gdi.Delete(preview.first.mask);
+    }
+  });
+}
+
+void TMakeTurtleDialog::ChooseHeading() {
+  values_.heading = RealFromText(GetDlgItemText(kHeading));
+  std::string text = RealText(values_.heading);
+  if (Choosers().angle && Choosers().angle(*this, text) != 2) {
+    if (text.size() > kAngleTextLimit) text.resize(kAngleTextLimit);
+    SetDlgItemText(kHeading, text);
+  }
+  SetFocusItem(kHeading);
+}
+
+void TMakeTurtleDialog::ChooseShape() {
+  std::string name;
+  std::vector<int> phases;
+  const int answer = Choosers().image ? Choosers().image(*this, name, phases) : 2;
+  SetFocusItem(kRun);
+  if (answer == 2) return;
+  values_.shape = name;
+  request_.currentPicture = core::kNil;
+  DrawShapePreview();
+}
+
+LResult TMakeTurtleDialog::OnCommand(Message& m) {
+  if (CommandNotify(m) == BN_CLICKED) {
+    switch (CommandId(m)) {
+      case kRun:
+        if (CanClose()) EndDialog(kRun);
+        return 0;
+      case kHeadingChooser:
+        ChooseHeading();
+        return 0;
+      case kShape:
+        ChooseShape();
+        return 0;
+      default:
+        break;
+    }
+  }
+  return Inherited(TBaseDialog::Table(), m);
+}
+
+bool TMakeTurtleDialog::CanClose() {
+  if (request_.nameEditable) {
+    const std::string name = GetDlgItemText(kName, kNameLimit);
+    const bool bad = name.empty() || std::any_of(name.begin(), name.end(), [](char c) {
+                       return static_cast<unsigned char>(c) < '!';
+                     });
+    if (bad) {
+      MessageBeep(0);
+      SetFocusItem(kName);
+      return false;
+    }
+    values_.name = name;
+  }
+  values_.penDown = IsDlgButtonChecked(kPenDown) != 0;
+  values_.shown = IsDlgButtonChecked(kShown) != 0;
+  values_.tell = IsDlgButtonChecked(kTell) != 0;
+  values_.phaseMode = IsDlgButtonChecked(kFixedPhase) != 0;
+  // A number left as it was shown keeps its exact value: the text shows it
+  // rounded to two decimals.
+  auto read = [this](int id, const std::string& shown, long double& value) {
+    const std::string text = GetDlgItemText(id, 18);
+    if (text != shown) value = RealFromText(text);
+  };
+  read(kX, shownX_, values_.x);
+  read(kY, shownY_, values_.y);
+  read(kHeading, shownHeading_, values_.heading);
+  return TBaseDialog::CanClose();
+}
+
+std::string MakeTurtleText(core::Interp& L, const MakeTurtleValues& v, bool exists) {
+  const std::uint8_t language = L.dict.language;
+  auto name = [&](std::uint16_t code) { return " " + core::NameOfCode(L, code, language); };
+  // The names go through the one escaper, so that the text reads back as
+  // these names whatever characters they hold.
+  std::string text = core::IsNumberString(L, v.name) ? v.name : QuotedWord(v.name);
+  text += " [" + RealText(v.x) + " " + RealText(v.y) + " " + RealText(v.heading);
+  if (!v.penDown) text += name(kCodePenup);
+  else if (exists) text += name(kCodePendown);
+  if (v.shown) text += name(kCodeShowturtle);
+  else if (exists) text += name(kCodeHideturtle);
+  if (!v.shape.empty()) text += " " + (v.shape[0] == ':' ? ":" + EscapedName(v.shape.substr(1)) : QuotedWord(v.shape));
+  if (v.tell) text += name(kCodeTell);
+  if (v.phaseMode || exists) {
+    text += name(kCodeSetphasemode);
+    if (!v.phaseMode) text += name(kCodeFalse);
+  }
+  text += "]";
+  if (text.size() > 255) text.resize(255);
+  return text;
+}
+
+int MakeTurtleChooser(core::Interp& L, Window* parent, std::string& text, bool runEnabled, bool okEnabled) {
+  MakeTurtleValues values;
+  MakeTurtleRequest request;
+  request.captionText = 16;
+  request.runEnabled = runEnabled;
+  request.okEnabled = okEnabled;
+  if (L.turtleTemplate != core::kNil) request.currentPicture = graphics::TurtleAt(L, L.turtleTemplate)->shape;
+  core::Rooted roots(L, request.currentPicture);
+  const int answer = ExecDialog(std::make_unique<TMakeTurtleDialog>(L, parent, request, values));
+  if (answer != 1 && answer != 107) {
+    text.clear();
+    return 2;
+  }
+  text = MakeTurtleText(L, values, graphics::FindTurtle(L, values.name) != core::kNil);
+  return answer;
+}
+
+void MakeTurtleAtPoint(core::Interp& L, Window* parent, int x, int y) {
+  MakeTurtleValues values;
+  MakeTurtleRequest request;
+  request.runEnabled = true;
+  request.okEnabled = false;
+  graphics::TurtleWorld& W = graphics::World(L);
+  core::Node turtle = graphics::TurtleAtPoint(L, x, y);
+  core::Rooted roots(L, turtle, request.currentPicture);
+  if (turtle != core::kNil) {
+    const graphics::TurtleRecord* t = graphics::TurtleAt(L, turtle);
+    values.name.assign(t->name, strnlen(t->name, graphics::kTurtleNameMax));
+    values.x = graphics::Real6Value(t->x);
+    values.y = graphics::Real6Value(t->y);
+    values.heading = graphics::Real6Value(t->heading);
+    values.penDown = t->penState != graphics::kPenUp;
+    values.shown = t->visible != 0;
+    values.tell = (t->tellMask & W.turtles.tellLevel) != 0;
+    values.phaseMode = t->phaseMode != 0;
+    request.currentPicture = t->shape;
+    request.shapeLocked = t->boxByte != 0;
+    request.nameEditable = false;
+    request.captionText = 14;
+  } else {
+    values.x = x - W.geometry.originX;
+    values.y = W.geometry.originY - y;
+    if (L.turtleTemplate != core::kNil) request.currentPicture = graphics::TurtleAt(L, L.turtleTemplate)->shape;
+  }
+  const int answer = ExecDialog(std::make_unique<TMakeTurtleDialog>(L, parent, request, values));
+  if (answer != 1 && answer != 107) return;
+  graphics::TurtleDefinition d;
+  d.name = values.name;
+  d.homeX = values.x;
+  d.homeY = values.y;
+  d.homeHeading = values.heading;
+  d.penDown = values.penDown;
+  d.visible = values.shown;
+  d.phaseMode = values.phaseMode;
+  d.join = values.tell;
+  d.shapeSource = values.shape;
+  graphics::DefineTurtle(L, d);
+  if (L.errors.code != 0) {
+    L.errors.name = core::NameOfCode(L, kCodeMaketurtle, L.dict.language);
+    core::ReportErrorInBox(L, 0, core::TitleKind::Automatic, kCodeMaketurtle);
+    core::ClearErrorState(L);
+    return;
+  }
+  L.workspace.environmentModified = true;
+}
+
+}  // namespace kestrawn::choosers

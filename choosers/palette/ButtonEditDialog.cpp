@@ -1,0 +1,364 @@
+// The button-edit dialog.
+//
+// The record's pictures are Logo values: the collector owns their bitmaps.
+// The dialog only replaces or drops its reference to them, so a picture
+// that a variable or another button still holds is never harmed by an
+// edit.
+#include "choosers/palette/ButtonEditDialog.h"
+
+#include <algorithm>
+
+#include "choosers/maketurtle/MakeTurtleDialog.h"
+#include "choosers/maketurtle/NumericEdit.h"
+#include "choosers/palette/ButtonPalette.h"
+#include "core/Interp.h"
+#include "core/errors/Errors.h"
+#include "core/heap/Roots.h"
+#include "core/reader/Reader.h"
+#include "core/values/Predicates.h"
+#include "graphics/World.h"
+#include "graphics/canvas/Stamp.h"
+#include "graphics/images/Masks.h"
+#include "graphics/images/Pictures.h"
+#include "graphics/images/ShapeFiles.h"
+#include "platform/dialog/Control.h"
+#include "platform/system/Beep.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/SystemMetrics.h"
+#include "platform/window/Dialog.h"
+
+namespace kestrawn::choosers {
+
+using namespace platform;
+
+namespace {
+
+constexpr MessageId kDrawPreviews = WM_USER + 103;
+constexpr int kLabelBuffer = 32;
+constexpr int kInstructionEditLimit = 63;
+constexpr int kPreviewSide = 64;
+constexpr raster::ColorRef kPreviewGrey = 0x808080;
+
+DialogTemplate ButtonEditTemplate() {
+  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
+  constexpr std::uint32_t kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+  const auto S = ControlKind::Static;
+  const auto B = ControlKind::Button;
+  const auto E = ControlKind::Edit;
+  auto C = [](int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
+    return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
+  };
+  DialogTemplate d;
+  d.name = "OTAZKABUT";
+  d.cx = 193;
+  d.cy = 159;
+  d.fontPoints = 8;
+  d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+  d.controls = {
+      C(117, S, SS_LEFT, 9, 22, 40, 10),       C(101, E, kEdit, 50, 20, 85, 12),
+      C(103, S, SS_LEFT, 9, 46, 40, 10),       C(104, E, kEdit, 50, 44, 85, 12),
+      C(IDOK, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 145, 9, 44, 15),
+      C(IDCANCEL, B, kPush, 145, 30, 44, 15),  C(131, B, kPush, 145, 51, 44, 15),
+      C(113, B, kRadio | WS_GROUP, 10, 73, 40, 10), C(114, B, kRadio, 52, 73, 48, 10),
+      C(116, B, kRadio, 103, 73, 40, 10),      C(900, S, SS_BLACKRECT, -1, 70, 196, 1),
+      C(105, S, SS_LEFT, 10, 92, 24, 10),      C(106, E, kEdit | WS_GROUP, 35, 90, 25, 12),
+      C(107, S, SS_LEFT, 70, 92, 24, 10),      C(108, E, kEdit, 95, 90, 25, 12),
+      C(109, S, SS_LEFT, 10, 109, 24, 10),     C(110, E, kEdit, 35, 107, 25, 12),
+      C(111, S, SS_LEFT, 70, 109, 24, 10),     C(112, E, kEdit, 95, 107, 25, 12),
+      C(121, S, SS_BLACKFRAME, 35, 112, 39, 42), C(122, S, SS_BLACKFRAME, 81, 112, 39, 42),
+      C(115, B, kPush, 134, 93, 55, 15),       C(118, B, kPush, 134, 114, 55, 15),
+      C(119, B, kPush, 134, 135, 55, 15),      C(102, S, SS_LEFT, 203, 145, 40, 10),
+  };
+  return d;
+}
+
+int PictureImages(core::Interp& L, core::Node picture) { return graphics::PictureLength(L, picture); }
+
+}  // namespace
+
+TButtonEditDialog::TButtonEditDialog(core::Interp& L, Window* parent, ButtonDef& def, int index,
+                                     raster::Font systemFont)
+    : TEditLineDialog(parent, ButtonEditTemplate(), environment::DialogText(478) + " " + std::to_string(index),
+                      environment::DialogText(479), label_, kLabelBuffer),
+      L_(L),
+      def_(def),
+      font_(std::move(systemFont)),
+      label_(def.label),
+      pictureMode_(def.pictures != core::kNil),
+      hiddenMode_(def.geometryGiven && def.w == 0),
+      oldX_(def.x),
+      oldY_(def.y),
+      oldW_(def.w),
+      oldH_(def.h) {}
+
+const MessageTable& TButtonEditDialog::Table() {
+  static const MessageTable table = MessageTable::Of<TButtonEditDialog>(
+      &TBaseDialog::Table(), {{WM_COMMAND, &TButtonEditDialog::OnCommand},
+                              {WM_PAINT, &TButtonEditDialog::OnPaint},
+                              {kDrawPreviews, &TButtonEditDialog::OnDrawPreviews}});
+  return table;
+}
+
+Control* TButtonEditDialog::MakeControl(const ControlTemplate& t, const Rect& rect) {
+  if (t.id == kLabel) return new TWouldBeEdit(this, t, rect, [this](const std::string& s) { return LabelFits(s); });
+  return TEditLineDialog::MakeControl(t, rect);
+}
+
+bool TButtonEditDialog::LabelFits(const std::string& label) const {
+  if (label.size() > kLabelLimit) return false;
+  const std::optional<long> width = GetDlgItemInt(kWidth, true);
+  return !width || font_.TextExtent(label).cx <= *width - 8;
+}
+
+void TButtonEditDialog::SetupWindow() {
+  TEditLineDialog::SetupWindow();
+  const std::pair<int, std::uint16_t> texts[] = {{kShowAll, 53}, {117, 152}, {103, 153}, {kTextFace, 154},
+                                                 {kPictureFace, 155}, {kHidden, 156}, {kLoadPicture, 21},
+                                                 {kEditPicture, 157}, {kFrame, 158}, {109, 64}, {111, 65},
+                                                 {105, 18}, {107, 19}};
+  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  CheckDlgButton(hiddenMode_ ? kHidden : pictureMode_ ? kPictureFace : kTextFace, 1);
+  if (pictureMode_ || hiddenMode_) {
+    EnableItem(kShowAll, false);
+  } else {
+    // Folded: the dialog ends at the separator until "show the rest".
+    fullRect_ = WindowRect();
+    const Rect client = ClientRect();
+    const int cut = client.Height() - Units().Y(70);
+    Move(Rect::FromSize(fullRect_.left, fullRect_.top, fullRect_.Width(), fullRect_.Height() - cut));
+    folded_ = true;
+  }
+  if (auto* e = ItemAs<EditControl>(kInstruction)) e->SetLimit(kInstructionEditLimit);
+  std::string instruction = def_.instruction;
+  if (!instruction.empty() && instruction.back() == '\r') instruction.pop_back();
+  SetDlgItemText(kInstruction, instruction);
+  SetDlgItemInt(kX, def_.x, true);
+  SetDlgItemInt(kY, def_.y, true);
+  SetDlgItemInt(kWidth, def_.w, true);
+  SetDlgItemInt(kHeight, def_.h, true);
+  if (hiddenMode_) HiddenMode();
+  else if (pictureMode_) PictureMode();
+  else TextMode();
+  // The picture editor that would edit the faces is not part of this
+  // program.
+  EnableItem(kEditPicture, false);
+}
+
+void TButtonEditDialog::TextMode() {
+  pictureMode_ = false;
+  ShowItem(kUpPreview, false);
+  ShowItem(kDownPreview, false);
+  for (int id : {109, 110, 111, 112}) ShowItem(id, true);
+  for (int id : {kLoadPicture, kFrame}) EnableItem(id, false);
+  EnableItem(kLabel, true);
+}
+
+void TButtonEditDialog::PictureMode() {
+  pictureMode_ = true;
+  ShowItem(kUpPreview, true);
+  ShowItem(kDownPreview, true);
+  for (int id : {109, 110, 111, 112}) ShowItem(id, false);
+  EnableItem(kLoadPicture, MakeTurtleChoosersInUse().image != nullptr);
+  EnableItem(kFrame, true);
+  EnableItem(kLabel, false);
+  Post(kDrawPreviews);
+}
+
+void TButtonEditDialog::HiddenMode() {
+  ShowItem(kUpPreview, false);
+  ShowItem(kDownPreview, false);
+  for (int id : {109, 110, 111, 112}) ShowItem(id, true);
+  for (int id : {kLoadPicture, kFrame, kLabel}) EnableItem(id, false);
+}
+
+void TButtonEditDialog::Unfold() {
+  if (folded_) Move(fullRect_);
+  folded_ = false;
+  EnableItem(kShowAll, false);
+}
+
+void TButtonEditDialog::LoadPicture() {
+  std::string name;
+  std::vector<int> phases;
+  const auto& image = MakeTurtleChoosersInUse().image;
+  if (!image || image(*this, name, phases) == 2 || name.empty()) return;
+  core::Node picture = core::kNil;
+  core::Rooted roots(L_, picture);
+  if (name[0] == ':') {
+    picture = VariablePicture(L_, name.substr(1));
+  } else {
+    std::sort(phases.begin(), phases.end());
+    graphics::ShapeFileState& S = graphics::World(L_).images.shapeFile;
+    const std::string saved = S.currentFileName;
+    S.currentFileName = name;
+    // With phases chosen, the first of them and the next; else the first two.
+    if (phases.size() >= 2 && phases[1] == phases[0] + 1) picture = graphics::LoadShapeFile(L_, phases[0] - 1, 2);
+    else if (!phases.empty()) picture = graphics::LoadShapeFile(L_, phases[0] - 1, phases.size() >= 2 ? 1 : 2);
+    else picture = graphics::LoadShapeFile(L_, 0, 2);
+    S.currentFileName = saved;
+  }
+  // A picture that cannot be read leaves the record's pictures as they were.
+  if (L_.errors.code != 0 || PictureImages(L_, picture) == 0) {
+    MessageBeep(0);
+    core::ClearErrorState(L_);
+    return;
+  }
+  core::Node faces = LoadButtonPicture(L_, picture);
+  if (faces == core::kNil) {
+    core::ClearErrorState(L_);
+    return;
+  }
+  def_.pictures = faces;
+  UpdatePreviews();
+}
+
+void TButtonEditDialog::MakeFrame() {
+  if (PictureImages(L_, def_.pictures) == 0) return;
+  graphics::TurtleWorld& W = graphics::World(L_);
+  const int n = PictureImages(L_, def_.pictures);
+  graphics::ImageView up = graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, 0));
+  graphics::ImageView down = graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, n > 1 ? 1 : 0));
+  raster::BitmapHandle faces[2] = {up.bitmap, down.bitmap};
+  int width = 0, height = 0;
+  if (!graphics::MakeButtonFaces(W.guarded, width, height, faces, up.width, up.height, true)) {
+    MessageBeep(0);
+    return;
+  }
+  // The new faces belong to new images; the old pictures stay as they are.
+  graphics::OwnedBitmaps upFace(W.gdi, faces[0], {}), downFace(W.gdi, faces[1], {});
+  core::Node images[2] = {core::kNil, core::kNil};
+  core::Rooted roots(L_, images[0], images[1]);
+  images[0] = graphics::NewImageNode(L_, upFace, 0, 0, width, height);
+  images[1] = graphics::NewImageNode(L_, downFace, 0, 0, width, height);
+  def_.pictures = graphics::NewPictureOf(L_, images);
+  UpdatePreviews();
+}
+
+LResult TButtonEditDialog::OnPaint(Message& m) {
+  LResult r = Inherited(TBaseDialog::Table(), m);
+  Post(kDrawPreviews);
+  return r;
+}
+
+LResult TButtonEditDialog::OnDrawPreviews(Message&) {
+  PumpPendingMessages();
+  UpdatePreviews();
+  return 0;
+}
+
+void TButtonEditDialog::UpdatePreviews() {
+  if (!pictureMode_ || IsDlgButtonChecked(kHidden)) return;
+  graphics::TurtleWorld* W = graphics::FindWorld(L_);
+  const int n = PictureImages(L_, def_.pictures);
+  for (int i = 0; i < 2; ++i) {
+    Control* frame = Item(i == 0 ? kUpPreview : kDownPreview);
+    if (frame == nullptr || !frame->IsCreated()) continue;
+    std::shared_ptr<raster::ColorBitmap> pixels;
+    if (W != nullptr && i < n) pixels = W->gdi.Get(graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, i)).bitmap);
+    DrawIntoWindow(*frame, [&](raster::DeviceContext& dc) {
+      const raster::Rect box = ToRaster(frame->ClientRect());
+      dc.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, raster::Brush::Solid(kPreviewGrey));
+      if (!pixels) return;
+      int w = pixels->Width(), h = pixels->Height();
+      if (std::max(w, h) > kPreviewSide) {
+        if (w >= h) {
+          h = std::max(1, h * kPreviewSide / w);
+          w = kPreviewSide;
+        } else {
+          w = std::max(1, w * kPreviewSide / h);
+          h = kPreviewSide;
+        }
+      }
+      const int x0 = (box.Width() - w) / 2, y0 = (box.Height() - h) / 2;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          dc.SetPixel(x0 + x, y0 + y, pixels->Pixel(x * pixels->Width() / w, y * pixels->Height() / h));
+    });
+  }
+}
+
+LResult TButtonEditDialog::OnCommand(Message& m) {
+  if (CommandNotify(m) == BN_CLICKED) {
+    switch (CommandId(m)) {
+      case kTextFace: TextMode(); return 0;
+      case kPictureFace: PictureMode(); return 0;
+      case kHidden: HiddenMode(); return 0;
+      case kShowAll: Unfold(); return 0;
+      case kLoadPicture: LoadPicture(); return 0;
+      case kFrame: MakeFrame(); return 0;
+      default: break;
+    }
+  }
+  return Inherited(TBaseDialog::Table(), m);
+}
+
+bool TButtonEditDialog::Refuse(int id) {
+  MessageBeep(0);
+  core::ClearErrorState(L_);
+  SetFocusItem(id);
+  return false;
+}
+
+bool TButtonEditDialog::CanClose() {
+  if (!TEditLineDialog::CanClose()) return false;
+  ButtonDef out = def_;
+  core::Rooted outRoots(L_, out.pictures);
+  // The instruction as the reader reads it, printed back.
+  std::string instruction;
+  {
+    core::Node list = core::ParseStringToList(L_, GetDlgItemText(kInstruction, kInstructionEditLimit));
+    core::Rooted roots(L_, list);
+    if (L_.errors.code != 0 || !PrintWithin(L_, list, kInstructionLimit, instruction)) return Refuse(kInstruction);
+    if (!instruction.empty()) instruction += '\r';
+  }
+  std::int16_t values[4];
+  const int ids[4] = {kX, kY, kWidth, kHeight};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<long> v = GetDlgItemInt(ids[i], true);
+    if (!v || *v < -32768 || *v > 32767) return Refuse(ids[i]);
+    values[i] = static_cast<std::int16_t>(*v);
+  }
+  out.instruction = instruction;
+  out.x = values[0];
+  out.y = values[1];
+  out.w = values[2];
+  out.h = values[3];
+  if (!out.geometryGiven)
+    out.geometryGiven = out.x != oldX_ || out.y != oldY_ || out.w != oldW_ || out.h != oldH_;
+  bool picture = pictureMode_;
+  if (IsDlgButtonChecked(kHidden)) {
+    out.geometryGiven = true;
+    out.x = out.y = out.w = out.h = 0;
+    picture = false;
+  }
+  out.label.clear();
+  if (IsDlgButtonChecked(kTextFace)) {
+    core::Node list = core::ParseStringToList(L_, label_);
+    core::Rooted roots(L_, list);
+    std::string printed;
+    if (L_.errors.code != 0 || !PrintWithin(L_, list, kLabelLimit, printed)) return Refuse(kLabel);
+    if (font_.TextExtent(printed).cx > out.w - 8) return Refuse(kLabel);
+    out.label = printed;
+  }
+  if (picture) {
+    if (PictureImages(L_, out.pictures) > 0) {
+      graphics::ImageView first = graphics::ReadImage(L_, graphics::PictureImage(L_, out.pictures, 0));
+      out.w = static_cast<std::int16_t>(first.width);
+      out.h = static_cast<std::int16_t>(first.height);
+      out.geometryGiven = true;
+    }
+  } else {
+    // Only the reference goes: the pictures may still be shown elsewhere.
+    out.pictures = core::kNil;
+  }
+  def_ = out;
+  core::ClearErrorState(L_);
+  return true;
+}
+
+bool RunButtonEditDialog(core::Interp& L, Window* parent, ButtonDef& def, int index, const raster::Font& systemFont) {
+  return ExecDialog(std::make_unique<TButtonEditDialog>(L, parent, def, index, systemFont)) == IDOK;
+}
+
+}  // namespace kestrawn::choosers

@@ -1,0 +1,251 @@
+// The button-edit dialog driven offscreen: labels that cannot outgrow their
+// button, the hidden face, instructions in their printed form, geometry
+// given by a changed size, the folded dialog, pictures that stay alive, the
+// 3D frame, and the right button that opens the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+
+#include "choosers/palette/ButtonEditDialog.h"
+#include "choosers/palette/ChooserPalette.h"
+#include "core/dict/Dictionary.h"
+#include "core/reader/Reader.h"
+#include "core/values/Lists.h"
+#include "graphics/canvas/Stamp.h"
+#include "graphics/images/Pictures.h"
+#include "platform/dialog/DialogDriver.h"
+#include "platform/raster/FontLibrary.h"
+#include "platform/system/Beep.h"
+#include "platform/window/Dialog.h"
+#include "tests/environment/OffscreenProgram.h"
+
+namespace kestrawn::choosers {
+namespace {
+
+using D = TButtonEditDialog;
+using platform::TemplateDialog;
+using platform::IDOK;
+using platform::IDCANCEL;
+
+[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
+
+class ButtonEditDialogTest : public environment::testing::OffscreenProgram<> {
+ protected:
+  void SetUp() override {
+    OffscreenProgram::SetUp();
+    font = fonts_->Stock(raster::StockFont::System);
+    oldBeep_ = platform::SetBeepSink([this](int) { ++beeps; });
+  }
+  void TearDown() override {
+    platform::SetBeepSink(oldBeep_);
+    platform::SetDialogTestHook({});
+    OffscreenProgram::TearDown();
+  }
+  void Script(std::function<void(TemplateDialog&)> script) {
+    platform::SetDialogTestHook([script](platform::Dialog& d) {
+      script(static_cast<TemplateDialog&>(d));
+      platform::PumpPendingMessages();
+      if (!d.Ended()) {
+        ADD_FAILURE() << "the dialog was left open";
+        d.EndDialog(2);
+      }
+    });
+  }
+  static bool Open(TemplateDialog& d) { return !static_cast<platform::Dialog&>(d).Ended(); }
+
+  // A text button's record at the default place of button 1.
+  static ButtonDef TextButton(std::string label, std::int16_t width) {
+    ButtonDef def;
+    def.label = std::move(label);
+    def.x = -1;
+    def.y = -1;
+    def.w = width;
+    def.h = 20;
+    return def;
+  }
+
+  // A picture of one 3 x 2 image, held by the variable p.
+  core::Node PictureInP() {
+    graphics::TurtleWorld& W = *world;
+    raster::BitmapHandle bitmap = W.guarded.GuardedCreateCompatibleBitmap(3, 2);
+    W.gdi.Get(bitmap)->Fill(0x0000FF);
+    graphics::OwnedBitmaps owned(W.gdi, bitmap, {});
+    core::Node image = graphics::NewImageNode(*L, owned, 0, 0, 3, 2);
+    core::Rooted roots(*L, image);
+    core::Node picture = graphics::NewPictureOf(*L, std::span<const core::Node>(&image, 1));
+    roots.Add(picture);
+    core::Node p = core::InternWord(*L, "p");
+    core::At<core::WordRecord>(*L, p)->value = picture;
+    return picture;
+  }
+
+  raster::Font font;
+  int beeps = 0;
+
+ private:
+  std::function<void(int)> oldBeep_;
+};
+
+TEST_F(ButtonEditDialogTest, ALabelCannotOutgrowItsButtonNorIsItErasedWhenTooWide) {
+  ButtonDef def = TextButton("Hello", 120);
+  Script([this](TemplateDialog& d) {
+    EXPECT_EQ(d.GetItemText(D::kLabel), "Hello");
+    // The button made narrow: the label no longer fits.
+    d.SetItemText(D::kWidth, "20");
+    d.SetFocusItem(D::kLabel);
+    d.ItemAs<platform::EditControl>(D::kLabel)->SetSelection(5, 5);
+    platform::testing::TypeInto(d, D::kLabel, "x");
+    EXPECT_EQ(d.GetItemText(D::kLabel), "Hello") << "a keystroke neither adds to nor erases the label";
+    EXPECT_EQ(beeps, 1);
+    // OK refuses the label that does not fit; deleting is always allowed.
+    d.PressButton(IDOK);
+    platform::PumpPendingMessages();
+    EXPECT_TRUE(Open(d));
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(d.FocusItem(), d.Item(D::kLabel)) << "the label at fault has the focus";
+    d.ItemAs<platform::EditControl>(D::kLabel)->SetSelection(5, 5);
+    platform::testing::PressKey(d, D::kLabel, Qt::Key_Backspace);
+    EXPECT_EQ(d.GetItemText(D::kLabel), "Hell");
+    d.SetItemText(D::kWidth, "120");
+    d.PressButton(IDOK);
+  });
+  ASSERT_TRUE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+  EXPECT_EQ(def.label, "Hell");
+  EXPECT_EQ(def.w, 120);
+}
+
+TEST_F(ButtonEditDialogTest, TheRecordTakesWhatOkConfirms) {
+  struct Case {
+    const char* what;
+    std::function<void(TemplateDialog&)> edit;
+    std::string label, instruction;
+    bool geometryGiven;
+    std::array<std::int16_t, 4> geometry;
+  };
+  const Case cases[] = {
+      {"an instruction typed with extra blanks is stored printed, with a CR",
+       [](TemplateDialog& d) { d.SetItemText(D::kInstruction, "fd    10  rt  [90]"); }, "Go", "fd 10 rt [90]\r",
+       false, {-1, -1, 123, 20}},
+      {"a label is stored as it prints", [](TemplateDialog& d) { d.SetItemText(D::kLabel, "  Go   on "); },
+       "Go on", "", false, {-1, -1, 123, 20}},
+      {"changing only the size gives the geometry", [](TemplateDialog& d) { d.SetItemText(D::kWidth, "90"); }, "Go",
+       "", true, {-1, -1, 90, 20}},
+      {"hidden gives zero geometry and no label", [](TemplateDialog& d) { platform::testing::ClickItem(d, D::kHidden); },
+       "", "", true, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ButtonDef def = TextButton("Go", 123);
+    Script([&c](TemplateDialog& d) {
+      platform::testing::ClickItem(d, D::kShowAll);
+      c.edit(d);
+      d.PressButton(IDOK);
+    });
+    ASSERT_TRUE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+    EXPECT_EQ(def.label, c.label);
+    EXPECT_EQ(def.instruction, c.instruction);
+    EXPECT_EQ(def.geometryGiven, c.geometryGiven);
+    EXPECT_EQ((std::array{def.x, def.y, def.w, def.h}), c.geometry);
+  }
+  // Numbers and instructions that do not read keep the dialog open.
+  for (auto [id, text] : {std::pair{D::kX, "a"}, std::pair{D::kInstruction, "fd ]"}}) {
+    ButtonDef def = TextButton("Go", 123);
+    Script([id, text, this](TemplateDialog& d) {
+      d.SetItemText(id, text);
+      beeps = 0;
+      d.PressButton(IDOK);
+      platform::PumpPendingMessages();
+      EXPECT_TRUE(Open(d)) << text;
+      EXPECT_EQ(beeps, 1);
+      d.PressButton(IDCANCEL);
+    });
+    EXPECT_FALSE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+    EXPECT_EQ(def.label, "Go");
+  }
+}
+
+TEST_F(ButtonEditDialogTest, ATextButtonsDialogShowsItsLowerPartOnlyWhenAsked) {
+  ButtonDef def = TextButton("Go", 123);
+  Script([](TemplateDialog& d) {
+    auto& dialog = static_cast<D&>(d);
+    EXPECT_TRUE(dialog.Folded());
+    const int folded = d.WindowRect().Height();
+    EXPECT_LT(folded, d.Units().Y(159));
+    EXPECT_TRUE(d.Item(D::kShowAll)->IsEnabled());
+    platform::testing::ClickItem(d, D::kShowAll);
+    EXPECT_GT(d.WindowRect().Height(), folded);
+    EXPECT_FALSE(d.Item(D::kShowAll)->IsEnabled());
+    EXPECT_FALSE(d.Item(D::kEditPicture)->IsEnabled()) << "there is no picture editor";
+    d.PressButton(IDCANCEL);
+  });
+  EXPECT_FALSE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+}
+
+TEST_F(ButtonEditDialogTest, PicturesLeftBehindStayAliveAndTheFrameMakesTwoFaces) {
+  core::Node picture = PictureInP();
+  core::Rooted roots(*L, picture);
+  const raster::BitmapHandle own = graphics::ReadImage(*L, graphics::PictureImage(*L, picture, 0)).bitmap;
+  {
+    // A picture button turned into a text button drops its pictures.
+    ButtonDef def = TextButton("", 123);
+    def.pictures = picture;
+    core::Rooted defRoots(*L, def.pictures);
+    Script([](TemplateDialog& d) {
+      EXPECT_FALSE(static_cast<D&>(d).Folded());
+      platform::testing::ClickItem(d, D::kTextFace);
+      d.SetItemText(D::kLabel, "Text");
+      d.PressButton(IDOK);
+    });
+    ASSERT_TRUE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+    EXPECT_EQ(def.pictures, core::kNil);
+    EXPECT_EQ(def.label, "Text");
+  }
+  EXPECT_TRUE(world->gdi.Get(own)) << "the variable's picture keeps its bitmap";
+  {
+    ButtonDef def = TextButton("", 123);
+    def.pictures = picture;
+    core::Rooted defRoots(*L, def.pictures);
+    Script([](TemplateDialog& d) {
+      platform::testing::ClickItem(d, D::kFrame);
+      d.PressButton(IDOK);
+    });
+    ASSERT_TRUE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+    ASSERT_EQ(graphics::PictureLength(*L, def.pictures), 2);
+    EXPECT_NE(def.pictures, picture);
+    EXPECT_EQ((std::array<int, 2>{def.w, def.h}), (std::array<int, 2>{3 + 9, 2 + 9})) << "the faces' size";
+    EXPECT_TRUE(def.label.empty());
+  }
+  EXPECT_TRUE(world->gdi.Get(own));
+}
+
+TEST_F(ButtonEditDialogTest, TheRightButtonEditsAButtonWhileIdleWithRightClicksOn) {
+  auto palette = InstallChooserPalette(*L, *main);
+  core::Node list = core::ParseStringToList(*L, "[[Go] [fd 10]]");
+  palette->SetChooserButtons(*L, 0, list);
+  palette->ShowChooserPalette(true);
+  TChooserButton* button = palette->Window()->ButtonWindow(1);
+  int opened = 0;
+  Script([&opened](TemplateDialog& d) {
+    ++opened;
+    platform::testing::ClickItem(d, D::kHidden);
+    d.PressButton(IDOK);
+  });
+  // Without the option nothing opens.
+  main->SetRunState(core::RunState::Idle);
+  platform::testing::MousePress(*button, {3, 3}, Qt::RightButton);
+  platform::PumpPendingMessages();
+  EXPECT_EQ(opened, 0);
+  L->workspace.options.rightClicks = true;
+  platform::testing::MousePress(*button, {3, 3}, Qt::RightButton);
+  platform::PumpPendingMessages();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(palette->Model().Button(1).hidden);
+  EXPECT_FALSE(button->IsVisible());
+  core::Node forms = palette->ChooserButtons(*L, 1);
+  EXPECT_EQ(core::ListLength(*L, forms), 3u) << "the hidden button's list form keeps its geometry";
+  palette.reset();
+}
+
+}  // namespace
+}  // namespace kestrawn::choosers

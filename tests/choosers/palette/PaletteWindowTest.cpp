@@ -1,0 +1,144 @@
+// The chooser palette's window in the real main window, offscreen: clicks
+// type instructions into the command line, the width follows the columns in
+// use, closing only hides, and picture buttons show their faces.
+#include <gtest/gtest.h>
+
+#include "choosers/palette/ChooserPalette.h"
+#include "core/reader/Reader.h"
+#include "graphics/images/Pictures.h"
+#include "platform/system/SystemMetrics.h"
+#include "tests/environment/OffscreenProgram.h"
+
+namespace kestrawn::choosers {
+namespace {
+
+using platform::Rect;
+
+[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
+
+class PaletteWindowTest : public environment::testing::OffscreenProgram<> {
+ protected:
+  void SetUp() override {
+    OffscreenProgram::SetUp();
+    palette = InstallChooserPalette(*L, *main);
+    ASSERT_NE(palette->Window(), nullptr);
+  }
+  void TearDown() override {
+    palette.reset();
+    OffscreenProgram::TearDown();
+  }
+
+  void SetButtons(int index, std::string_view text) {
+    core::Node list = core::ParseStringToList(*L, text);
+    core::Rooted roots(*L, list);
+    palette->SetChooserButtons(*L, static_cast<std::uint8_t>(index), list);
+    ASSERT_EQ(L->errors.code, 0) << text;
+  }
+
+  void Click(int index) {
+    TChooserButton* b = palette->Window()->ButtonWindow(index);
+    ASSERT_NE(b, nullptr);
+    platform::testing::MousePress(*b, {4, 4});
+    platform::testing::MouseRelease(*b, {4, 4});
+    platform::PumpPendingMessages();
+  }
+
+  Rect Place() const { return palette->Window()->WindowRect(); }
+
+  std::unique_ptr<ChooserPalette> palette;
+};
+
+TEST_F(PaletteWindowTest, AClickTypesTheInstructionIntoTheCommandLine) {
+  host->steps.push_back([this] {
+    SetButtons(0, "[[Six] [print 42]] [[Put] [#print 43]] [Hello]");
+    palette->ShowChooserPalette(true);
+    Click(1);
+  });
+  host->steps.push_back([this] {
+    EXPECT_TRUE(Shows("? print 42"));
+    EXPECT_TRUE(Shows("42")) << "the instruction and its CR were typed";
+    // A "#" instruction lands on the command line without running; the
+    // Enter typed after it runs it.
+    Click(2);
+    EXPECT_FALSE(Shows("43"));
+    environment::testing::TypeText(*main, "\r");
+  });
+  host->steps.push_back([this] {
+    EXPECT_TRUE(Shows("43"));
+    // A label without an instruction is typed as the instruction.
+    Click(3);
+  });
+  host->steps.push_back([this] {
+    EXPECT_TRUE(Shows("? Hello"));
+    EXPECT_TRUE(Shows("Error: I don't know how to Hello"));
+    environment::testing::TypeText(*main, "bye\r");
+  });
+  ASSERT_EQ(RunLoop(), 0);
+  EXPECT_TRUE(host->steps.empty());
+}
+
+TEST_F(PaletteWindowTest, ASecondColumnWidensTheWindowAndClearingItNarrowsItBack) {
+  const Rect oneColumn = Place();
+  const int width = palette->Model().Size().width;
+  EXPECT_EQ(oneColumn.Width(), width);
+  EXPECT_EQ(oneColumn.right, 1024 - platform::GetSystemMetrics(platform::SM_CXFRAME));
+  SetButtons(16, "[Sixteen]");
+  const Rect twoColumns = Place();
+  EXPECT_EQ(twoColumns.Width(), 2 * (width + 2) - 2);
+  EXPECT_EQ(twoColumns.right, 1024 - platform::GetSystemMetrics(platform::SM_CXFRAME))
+      << "moved left so as not to pass the screen's edge";
+  EXPECT_EQ(twoColumns.top, oneColumn.top);
+  SetButtons(16, "[]");
+  EXPECT_EQ(Place().left, oneColumn.left);
+  EXPECT_EQ(Place().Width(), oneColumn.Width());
+  // A place the program set is kept whatever the buttons.
+  core::WindowGeometry g{100, 120, 300, 200, "", true};
+  palette->SetChooserPaletteGeometry(g);
+  SetButtons(16, "[Sixteen]");
+  EXPECT_EQ(Place(), Rect::FromSize(100, 120, 300, 200)) << "no caption bar: the height is the window's";
+  core::WindowGeometry back = palette->ChooserPaletteGeometry();
+  EXPECT_EQ((std::array{back.x, back.y, back.width, back.height}), (std::array<std::int16_t, 4>{100, 120, 300, 200}));
+  EXPECT_TRUE(back.caption.empty());
+}
+
+TEST_F(PaletteWindowTest, ClosingThroughTheSystemMenuOnlyHides) {
+  palette->ShowChooserPalette(true);
+  EXPECT_TRUE(palette->Window()->IsVisible());
+  palette->Window()->Send(platform::WM_SYSCOMMAND, platform::SC_CLOSE, 0);
+  platform::PumpPendingMessages();
+  ASSERT_NE(palette->Window(), nullptr);
+  EXPECT_FALSE(palette->Window()->IsVisible());
+  EXPECT_FALSE(palette->ChooserPaletteShown());
+  // The palette command shows it again.
+  main->Send(platform::WM_COMMAND, platform::CommandWParam(environment::cmChooserPalette, 0), 0);
+  platform::PumpPendingMessages();
+  EXPECT_TRUE(palette->ChooserPaletteShown());
+}
+
+TEST_F(PaletteWindowTest, HiddenButtonsAndPictureFacesShowAsTheModelSays) {
+  SetButtons(0, "[[Go] [fd 10] [0 0 0 0]] [[Here] [] [5 6 40 22]]");
+  palette->ShowChooserPalette(true);
+  platform::PumpPendingMessages();
+  EXPECT_FALSE(palette->Window()->ButtonWindow(1)->IsVisible());
+  EXPECT_EQ(palette->Window()->ButtonWindow(2)->WindowRect().Width(), 40);
+  // A picture button draws its face unscaled at its corner.
+  graphics::TurtleWorld& W = *world;
+  raster::BitmapHandle bitmap = W.guarded.GuardedCreateCompatibleBitmap(3, 2);
+  W.gdi.Get(bitmap)->Fill(0x0000FF);
+  graphics::OwnedBitmaps owned(W.gdi, bitmap, {});
+  core::Node image = graphics::NewImageNode(*L, owned, 0, 0, 3, 2);
+  core::Rooted roots(*L, image);
+  core::Node picture = graphics::NewPictureOf(*L, std::span<const core::Node>(&image, 1));
+  roots.Add(picture);
+  ButtonDef def;
+  def.pictures = picture;
+  ASSERT_TRUE(palette->Model().Apply(*L, 3, def));
+  platform::PumpPendingMessages();
+  TChooserButton* b = palette->Window()->ButtonWindow(3);
+  EXPECT_EQ(b->Backing().Pixel(0, 0), raster::ColorRef(0x0000FF));
+  EXPECT_EQ(b->Backing().Pixel(2, 1), raster::ColorRef(0x0000FF));
+  EXPECT_TRUE(b->Text().empty());
+}
+
+}  // namespace
+}  // namespace kestrawn::choosers
