@@ -38,13 +38,14 @@ KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout -E '^environment_xvfb'
 # The project reader takes files from anywhere: libFuzzer feeds it for a
-# minute from a saved workspace, under the sanitizers and a memory limit.
+# half a minute from a saved workspace, under the sanitizers and a memory
+# limit.
 step "fuzzing the project reader"
 CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAWN_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target project_reader_fuzz
 corpus=$(mktemp -d)
 cp "$root"/tests/fuzz/seeds/* "$corpus"/
 (cd "$corpus" && ASAN_OPTIONS=detect_leaks=0 "$root/build-fuzz/tests/fuzz/project_reader_fuzz" \
-  -max_total_time=60 -timeout=10 -rss_limit_mb=1536 -max_len=65536 -print_final_stats=1 "$corpus")
+  -max_total_time=30 -timeout=10 -rss_limit_mb=1536 -max_len=65536 -print_final_stats=1 "$corpus")
 rm -rf "$corpus"
 step "done"

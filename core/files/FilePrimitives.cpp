@@ -369,6 +369,8 @@ Node Buttons(Interp& L, std::uint8_t given) {
   return buttons == kNil ? L.emptyList : buttons;
 }
 
+}  // namespace
+
 Node SetButtonsSize(Interp& L, Node v) {
   ChooserService* choosers = L.host.Choosers();
   if (IsEmptyList(L, v)) {
@@ -393,6 +395,8 @@ Node ButtonsSize(Interp& L) {
   if (!choosers) return GeometryList(L, WindowGeometry{}, 0, 0, false);
   return GeometryList(L, choosers->ChooserPaletteGeometry(), 0, 0, choosers->ChooserPaletteShown());
 }
+
+namespace {
 
 // ---- Task windows ----
 

@@ -18,6 +18,11 @@ struct Interp;
 // workspace registered in FilesState::definitions.
 Node FileDispatch(Interp& L, std::uint16_t code, std::uint8_t given);
 
+// setbuttonssize with its list (the empty list rebuilds the palette at its
+// default place) and what buttonssize answers: the chooser palette's place.
+Node SetButtonsSize(Interp& L, Node geometry);
+Node ButtonsSize(Interp& L);
+
 // Registers FileDispatch for the file unit and sets the paths from
 // [defaultDir] (a host path; the working directory when empty).
 void InitFiles(Interp& L, std::string_view defaultDir);

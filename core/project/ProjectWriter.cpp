@@ -19,6 +19,9 @@
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/files/FileNames.h"
+#include "core/files/FilePrimitives.h"
+#include "core/host/ChooserButtons.h"
+#include "core/host/ChooserService.h"
 #include "core/files/SafeWrite.h"
 #include "core/project/Project.h"
 #include "core/values/NumberFormat.h"
@@ -429,6 +432,27 @@ void SaveProject(Interp& L, const std::string& given) {
 }
 
 void InstallProjectFiles(Interp& L) {
+  // The chooser palette's record goes through the host's chooser service:
+  // the buttons as setbuttons and buttons take them, the place as
+  // setbuttonssize and buttonssize do.
+  ProjectHooks& h = L.project.hooks;
+  h.applyPalette = [](Interp& I, bool, Node buttons, Node geometry) {
+    Rooted r(I, geometry);
+    SetChooserButtons(I, buttons);
+    if (I.errors.code == 0 && geometry != kNil && TagOf(I, geometry) == Tag::List) SetButtonsSize(I, geometry);
+  };
+  h.savePalette = [](Interp& I, bool& show, Node& buttons, Node& geometry) {
+    ChooserService* choosers = I.host.Choosers();
+    if (choosers == nullptr) return false;
+    show = choosers->ChooserPaletteShown();
+    buttons = GetChooserButtons(I);
+    Rooted r(I, buttons);
+    geometry = ButtonsSize(I);
+    return true;
+  };
+  h.showPalette = [](Interp& I) {
+    if (ChooserService* choosers = I.host.Choosers()) choosers->ShowChooserPalette(true);
+  };
   L.workspace.hooks.loadProject = [](Interp& I, const std::string& file, int fd, std::uint16_t mask) {
     LoadProject(I, file, kLoadBury | kLoadMerge, mask, fd);
   };

@@ -220,8 +220,8 @@ TEST(ConsoleProject, AProjectOnTheCommandLineRunsItsStartupProcedure) {
   std::filesystem::remove_all(dir);
 }
 
-// With -N a project without a startup procedure loads, its drawing comes
-// back, and the session goes on at the prompt.
+// With -N a project without a startup procedure loads, its drawing and its
+// chooser buttons come back, and the session goes on at the prompt.
 TEST(ConsoleProject, StayingInteractiveAProjectWithoutStartupRestoresItsDrawing) {
   char pattern[] = "/tmp/kestrawn-stay-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
@@ -229,15 +229,15 @@ TEST(ConsoleProject, StayingInteractiveAProjectWithoutStartupRestoresItsDrawing)
     Console c({}, dir.string());
     ASSERT_TRUE(c.Started());
     ASSERT_TRUE(c.WaitFor(kReady));
-    c.Type("to square\nrepeat 4 [fd 40 rt 90]\nend\nsetpc 4 square make \"size 40\nsave \"drawn.lgp\n"
-           "print \"saved\nbye\n");
+    c.Type("to square\nrepeat 4 [fd 40 rt 90]\nend\nsetpc 4 square make \"size 40\n"
+           "setbuttons [[[Go] [square]] [Stop]]\nsave \"drawn.lgp\nprint \"saved\nbye\n");
     ASSERT_TRUE(c.WaitFor("saved\n")) << c.output;
     EXPECT_EQ(c.Status(), 0);
   }
   Console c({"-N", "drawn.lgp"}, dir.string());
   ASSERT_TRUE(c.Started());
-  c.Type("print :size pu setxy 0 20 print dotcolor setxy 10 20 print dotcolor print \"done\nbye\n");
-  ASSERT_TRUE(c.WaitFor("40\n4\n15\ndone\n")) << c.output;
+  c.Type("print :size pu setxy 0 20 print dotcolor setxy 10 20 print dotcolor show buttons print \"done\nbye\n");
+  ASSERT_TRUE(c.WaitFor("40\n4\n15\n[[[Go][square]][Stop]]\ndone\n")) << c.output;
   int status = c.Status();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
