@@ -37,7 +37,7 @@ step "suite in torture mode under the sanitizers, with the heap checker"
 KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout -E '^environment_xvfb'
-# The project reader takes files from anywhere: libFuzzer feeds it for a
+# The project reader takes files from anywhere: libFuzzer feeds it for
 # half a minute from a saved workspace, under the sanitizers and a memory
 # limit.
 step "fuzzing the project reader"
