@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "core/Interp.h"
+#include "core/extensions/Extensions.h"
 #include "core/project/Project.h"
 #include "graphics/images/BitmapFiles.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/ProjectWindows.h"
+#include "environment/dialogs/BaseDialog.h"
+#include "graphics/turtles/TurtleSet.h"
 #include "environment/WindowHost.h"
 #include "environment/sound/SystemSound.h"
 #include "environment/video/VideoUnit.h"
@@ -29,6 +32,23 @@ namespace {
 constexpr char kApplicationName[] = "NABRE";
 
 }  // namespace
+
+core::ExtensionWindowServices ExtensionServicesOf(core::Interp& L, TMainWindow& main, void* application) {
+  core::ExtensionWindowServices lent;
+  lent.mainWindow = [&main]() -> void* { return &main; };
+  lent.mainWindowHandle = [&main] { return static_cast<std::uint32_t>(main.Id()); };
+  lent.application = [application] { return application; };
+  lent.pumpMessages = [] { PumpPendingMessages(); };
+  lent.disableOtherWindows = [](std::uint32_t keep) -> void* {
+    return new WindowCollection(DisableOtherWindows(static_cast<WindowId>(keep)));
+  };
+  lent.reenableWindows = [](void* collection) {
+    std::unique_ptr<WindowCollection> windows(static_cast<WindowCollection*>(collection));
+    if (windows) ReenableWindows(*windows);
+  };
+  lent.activeTurtles = [&L] { return &graphics::TurtleSetOf(L).activeList; };
+  return lent;
+}
 
 int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   LoadAcceleratorTables();
@@ -70,6 +90,7 @@ int RunWindowedLogo(const core::StartupOptions& options, WindowedParts parts) {
   if (!world) core::OutOfMemory(L);
   host.Attach(L);
   InstallWindowProjectHooks(L, main);
+  core::SetExtensionWindowServices(L, ExtensionServicesOf(L, main, app.get()));
   if (project) {
     // The head gives the project's graphics size before its load applies
     // the rest of its settings.

@@ -2,6 +2,8 @@
 // and the interpreter, run until the program ends.
 #pragma once
 
+#include "core/extensions/Extensions.h"
+
 #include <functional>
 
 #include "core/startup/CommandLine.h"
@@ -19,6 +21,11 @@ struct WindowedParts {
   // Runs once the interpreter exists, before its start-up.
   std::function<void(core::Interp&, TMainWindow&, WindowHost&)> ready;
 };
+
+// What the extension libraries may ask of the windows: the main window and
+// the application, a pump, and the modal step of disabling the other
+// windows around a window of their own.
+core::ExtensionWindowServices ExtensionServicesOf(core::Interp& L, TMainWindow& main, void* application);
 
 // Runs the environment and answers the exit code; the end of the program by
 // the close box or a second instance leaves by platform::ProgramExit. A Qt

@@ -24,6 +24,7 @@
 #include "core/startup/TopLevel.h"
 #include "environment/EventQueue.h"
 #include "environment/MainWindow.h"
+#include "environment/WindowedProgram.h"
 #include "environment/WindowHost.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
@@ -503,6 +504,22 @@ TEST_F(MainWindowTest, ExtensionsAddMenuItemsAndWatchTypedLines) {
   SetMessageBoxTestHook([&](const MessageBoxRequest&) { return IDNO; });
   EXPECT_EQ(RunLoop(), 0);
   EXPECT_TRUE(host->steps.empty());
+}
+
+// What an extension library may ask of the windows is the program's own:
+// its main window and application, and a modal step that disables the
+// other windows and gives them back exactly.
+TEST_F(MainWindowTest, TheWindowsLentToExtensionsAreTheProgramsOwn) {
+  StartInterpreter();
+  int application = 0;
+  core::ExtensionWindowServices lent = ExtensionServicesOf(*L, *main, &application);
+  EXPECT_EQ(lent.mainWindow(), static_cast<void*>(main.get()));
+  EXPECT_EQ(lent.mainWindowHandle(), main->Id());
+  EXPECT_EQ(lent.application(), &application);
+  void* disabled = lent.disableOtherWindows(0);
+  EXPECT_FALSE(main->IsEnabled());
+  lent.reenableWindows(disabled);
+  EXPECT_TRUE(main->IsEnabled());
 }
 
 TEST_F(MainWindowTest, PastedLinesRunInOrder) {
