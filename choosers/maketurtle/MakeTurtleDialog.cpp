@@ -58,15 +58,8 @@ DialogTemplate MakeTurtleTemplate() {
   const auto S = ControlKind::Static;
   const auto B = ControlKind::Button;
   const auto E = ControlKind::Edit;
-  auto C = [](int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
-    return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
-  };
-  DialogTemplate d;
-  d.name = "CHMakeTurtle";
-  d.cx = 170;
-  d.cy = 147;
-  d.fontPoints = 8;
-  d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+  const auto C = ControlItem;
+  DialogTemplate d = CentredDialog("CHMakeTurtle", 170, 147);
   d.controls = {
       C(300, S, SS_LEFT, 6, 8, 32, 10),    C(200, E, kEdit, 40, 6, 72, 12),
       C(301, S, SS_LEFT, 6, 26, 32, 10),   C(201, E, kEdit, 40, 24, 40, 12),

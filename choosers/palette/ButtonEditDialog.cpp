@@ -46,15 +46,8 @@ DialogTemplate ButtonEditTemplate() {
   const auto S = ControlKind::Static;
   const auto B = ControlKind::Button;
   const auto E = ControlKind::Edit;
-  auto C = [](int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
-    return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
-  };
-  DialogTemplate d;
-  d.name = "OTAZKABUT";
-  d.cx = 193;
-  d.cy = 159;
-  d.fontPoints = 8;
-  d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+  const auto C = ControlItem;
+  DialogTemplate d = CentredDialog("OTAZKABUT", 193, 159);
   d.controls = {
       C(117, S, SS_LEFT, 9, 22, 40, 10),       C(101, E, kEdit, 50, 20, 85, 12),
       C(103, S, SS_LEFT, 9, 46, 40, 10),       C(104, E, kEdit, 50, 44, 85, 12),

@@ -478,6 +478,19 @@ int OpenProject(Interp& L, const std::string& name) {
   return open(OsFileName(name).c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+// The head record at the start of [in]: its settings block, or nothing
+// when the file does not begin with a whole one.
+std::optional<ProjectSettings> ReadHead(ProjectReader& in) {
+  ProjectSource& source = in.In();
+  if (in.Header() != kRecordHead) return std::nullopt;
+  source.Word16();
+  source.Word16();
+  ProjectSettings settings;
+  source.Block(&settings, sizeof settings);
+  if (source.Failed()) return std::nullopt;
+  return settings;
+}
+
 }  // namespace
 
 void LoadProject(Interp& L, const std::string& given, std::uint8_t flags, std::uint16_t mask, int fd) {
@@ -604,13 +617,7 @@ std::optional<ProjectSettings> ReadProjectHeader(Interp& L, const std::string& g
   L.project.rememberedName = name;
   ProjectSource source(OpenProject(L, name), true);
   ProjectReader in(L, source, 0);
-  if (in.Header() != kRecordHead) return std::nullopt;
-  source.Word16();
-  source.Word16();
-  ProjectSettings settings;
-  source.Block(&settings, sizeof settings);
-  if (source.Failed()) return std::nullopt;
-  return settings;
+  return ReadHead(in);
 }
 
 ProjectPreview ReadProjectPreview(Interp& L, const std::string& name) {
@@ -690,12 +697,8 @@ std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& g
   std::string name = SplitPictureName(L, given, number);
   ProjectSource source(OpenProject(L, name), true);
   ProjectReader in(L, source, 0);
-  if (in.Header() != kRecordHead) return std::nullopt;
-  source.Word16();
-  source.Word16();
-  ProjectSettings settings;
-  source.Block(&settings, sizeof settings);
-  if (source.Failed()) return std::nullopt;
+  std::optional<ProjectSettings> settings = ReadHead(in);
+  if (!settings) return std::nullopt;
   std::uint8_t type = in.Header();
   if (number == 0) {
     // The screen picture lies among the records right after the head.
@@ -705,7 +708,7 @@ std::optional<ProjectPicture> ReadProjectPicture(Interp& L, const std::string& g
       if (source.Failed()) return std::nullopt;
       return picture;
     }
-    if (sizeOnly && settings.Valid()) return ProjectPicture{{}, settings};
+    if (sizeOnly && settings->Valid()) return ProjectPicture{{}, settings};
     return std::nullopt;
   }
   // The appendix: the picture records after the end record, counted from 1.

@@ -22,11 +22,7 @@ const DialogTemplate& MarginsTemplate() {
     const std::uint32_t push = BS_PUSHBUTTON | WS_TABSTOP;
     const std::uint32_t edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     const std::uint32_t radio = BS_RADIOBUTTON | WS_TABSTOP;
-    DialogTemplate d;
-    d.name = "OKRAJE";
-    d.cx = 147;
-    d.cy = 118;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+    DialogTemplate d = CentredDialog("OKRAJE", 147, 118);
     for (int i = 0; i < 4; ++i) {
       d.controls.push_back({kFirstLabel + i, ControlKind::Static, SS_LEFT, 11, 12 + 16 * i, 40, 10, {}, false});
       d.controls.push_back({kMarginEditLeft + i, ControlKind::Edit, edit, 52, 10 + 16 * i, 29, 12, {}, false});

@@ -23,11 +23,7 @@ constexpr std::size_t kUnreadableTitle = 100;
 
 const DialogTemplate& TaskListTemplate() {
   static const DialogTemplate t = [] {
-    DialogTemplate d;
-    d.name = "101";
-    d.cx = 186;
-    d.cy = 117;
-    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+    DialogTemplate d = CentredDialog("101", 186, 117);
     d.controls = {
         {kTaskList, ControlKind::ListBox, LBS_NOTIFY | LBS_SORT | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 5, 8, 120, 112,
          {}, false},

@@ -124,6 +124,11 @@ struct DialogTemplate {
   }
 };
 
+// A visible control of a template.
+inline ControlTemplate ControlItem(int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
+  return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
+}
+
 // Dialog units to pixels over a font's base units: a horizontal unit is a
 // quarter of the average character width, a vertical unit an eighth of the
 // character height.

@@ -19,6 +19,19 @@
 
 namespace kestrawn::platform {
 
+// A dialog of [cx] x [cy] dialog units in the 8-point dialog font, with a
+// caption and a system menu, centred over its owner; its controls are the
+// caller's to add.
+inline DialogTemplate CentredDialog(std::string name, int cx, int cy) {
+  DialogTemplate d;
+  d.name = std::move(name);
+  d.cx = cx;
+  d.cy = cy;
+  d.fontPoints = 8;
+  d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
+  return d;
+}
+
 class TemplateDialog : public Dialog {
  public:
   TemplateDialog(Window* parent, DialogTemplate dialogTemplate);
