@@ -66,12 +66,7 @@ class ChooserProgram : public environment::testing::OffscreenProgram<> {
  protected:
   void SetUp() override {
     OffscreenProgram::SetUp();
-    core::LoadEnglishNames(*L);
-    core::RegisterTextIo(*L);
-    core::RegisterWorkspace(*L);
-    core::RegisterDataUnit(*L);
-    core::InitFiles(*L, "");
-    graphics::InitTurtleWorld(*L);
+    EnterPrimitives();
     L->savedRootCount = L->roots.Count();
     choosers = std::make_unique<ChooserHost>(*L, *main);
     host->SetChoosers(choosers.get());
@@ -89,14 +84,6 @@ class ChooserProgram : public environment::testing::OffscreenProgram<> {
   ChooserDispatch& Dispatch() { return choosers->Dispatch(); }
 
   // Runs a line as the top level does; answers the error code it left.
-  std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(*L);
-    core::Node list = core::ParseTextToList(*L, line);
-    core::Rooted roots(*L, list);
-    core::RunInstructionList(*L, core::kRunTopLevel, list);
-    core::FlushOutput(*L);
-    return L->errors.code;
-  }
 
   // A request as the command line's F9 makes it for [word].
   ChooserRequest LineRequest(std::uint16_t code, std::string word = {}) {

@@ -79,28 +79,11 @@ class DialogHook {
   std::function<void(Dialog&)> old_;
 };
 
-// The host, keeping what the interpreter prints.
-class PrintingHost : public testing::ScriptedHost {
- public:
-  using ScriptedHost::ScriptedHost;
-  void WriteText(std::string_view text) override {
-    written += text;
-    ScriptedHost::WriteText(text);
-  }
-  std::string written;
-};
-
-class DialogsTest : public testing::OffscreenProgram<PrintingHost> {
+class DialogsTest : public testing::OffscreenProgram<testing::PrintingHost> {
  protected:
   void SetUp() override {
     OffscreenProgram::SetUp();
-    // The primitives, as the start-up enters them.
-    core::LoadEnglishNames(*L);
-    core::RegisterTextIo(*L);
-    core::RegisterWorkspace(*L);
-    core::RegisterDataUnit(*L);
-    core::InitFiles(*L, "");
-    graphics::InitTurtleWorld(*L);
+    EnterPrimitives();
     L->savedRootCount = L->roots.Count();
     oldBeep_ = SetBeepSink([this](int) { ++beeps; });
   }
@@ -110,14 +93,6 @@ class DialogsTest : public testing::OffscreenProgram<PrintingHost> {
   }
 
   // Runs a line as the top level does; answers the error code it left.
-  std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(*L);
-    core::Node list = core::ParseTextToList(*L, line);
-    core::Rooted roots(*L, list);
-    core::RunInstructionList(*L, core::kRunTopLevel, list);
-    core::FlushOutput(*L);
-    return L->errors.code;
-  }
   // What the line printed.
   std::string Printed(std::string_view line) {
     host->written.clear();

@@ -52,27 +52,11 @@ using core::RunState;
 
 [[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
 
-// The host, keeping what the interpreter prints.
-class PrintingHost : public testing::ScriptedHost {
- public:
-  using ScriptedHost::ScriptedHost;
-  void WriteText(std::string_view text) override {
-    written += text;
-    ScriptedHost::WriteText(text);
-  }
-  std::string written;
-};
-
-class MainCommandsTest : public testing::OffscreenProgram<PrintingHost> {
+class MainCommandsTest : public testing::OffscreenProgram<testing::PrintingHost> {
  protected:
   void SetUp() override {
     OffscreenProgram::SetUp();
-    core::LoadEnglishNames(*L);
-    core::RegisterTextIo(*L);
-    core::RegisterWorkspace(*L);
-    core::RegisterDataUnit(*L);
-    core::InitFiles(*L, "");
-    graphics::InitTurtleWorld(*L);
+    EnterPrimitives();
     L->savedRootCount = L->roots.Count();
     oldBeep_ = SetBeepSink([this](int) { ++beeps; });
     // Every dialog that opens is recorded and cancelled, unless the test
@@ -96,14 +80,6 @@ class MainCommandsTest : public testing::OffscreenProgram<PrintingHost> {
     OffscreenProgram::TearDown();
   }
 
-  std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(*L);
-    core::Node list = core::ParseTextToList(*L, line);
-    core::Rooted roots(*L, list);
-    core::RunInstructionList(*L, core::kRunTopLevel, list);
-    core::FlushOutput(*L);
-    return L->errors.code;
-  }
   bool HasValue(std::string_view name) {
     core::Node w = core::FindWordByName(*L, name);
     return w != core::kNil && core::At<core::WordRecord>(*L, w)->value != core::kNil;

@@ -14,6 +14,16 @@
 #include <vector>
 
 #include "core/Interp.h"
+#include "core/data/DataDispatch.h"
+#include "core/dict/PrimitiveNames.h"
+#include "core/errors/Errors.h"
+#include "core/eval/Run.h"
+#include "core/files/FilePrimitives.h"
+#include "core/io/OutputSink.h"
+#include "core/io/TextIo.h"
+#include "core/reader/Reader.h"
+#include "core/workspace/Workspace.h"
+#include "graphics/turtles/TurtleWorld.h"
 #include "core/startup/TopLevel.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
@@ -26,6 +36,17 @@
 #include "tests/window/QtTestApp.h"
 
 namespace kestrawn::environment::testing {
+
+// The host, keeping what the interpreter prints.
+class PrintingHost : public ScriptedHost {
+ public:
+  using ScriptedHost::ScriptedHost;
+  void WriteText(std::string_view text) override {
+    written += text;
+    ScriptedHost::WriteText(text);
+  }
+  std::string written;
+};
 
 template <class HostT = ScriptedHost>
 class OffscreenProgram : public platform::testing::QueueTest {
@@ -60,6 +81,31 @@ class OffscreenProgram : public platform::testing::QueueTest {
     platform::SetScreenSize(0, 0);
     QueueTest::TearDown();
   }
+
+  // Enters the primitives as the start-up does, with [directory] as the
+  // start-up directory, and builds the turtle world; what exists then stays
+  // rooted for the whole test.
+  void EnterPrimitives(const std::string& directory = "") {
+    core::LoadEnglishNames(*L);
+    core::RegisterTextIo(*L);
+    core::RegisterWorkspace(*L);
+    core::RegisterDataUnit(*L);
+    core::InitFiles(*L, directory);
+    graphics::InitTurtleWorld(*L);
+  }
+
+  // Runs a line as the top level does (then, with [pumpAfterRun], lets the
+  // messages it posted through); answers the error code it left.
+  std::uint16_t Run(std::string_view line) {
+    core::ClearErrorState(*L);
+    core::Node list = core::ParseTextToList(*L, line);
+    core::Rooted roots(*L, list);
+    core::RunInstructionList(*L, core::kRunTopLevel, list);
+    core::FlushOutput(*L);
+    if (pumpAfterRun) platform::PumpPendingMessages();
+    return L->errors.code;
+  }
+  bool pumpAfterRun = false;
 
   // Runs the top level until bye, as the program does.
   int RunLoop() { return core::RunLogo(*L, core::StartupOptions{}, hooks); }

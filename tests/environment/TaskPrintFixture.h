@@ -64,12 +64,8 @@ class TaskPrintProgram : public OffscreenProgram<> {
     char pattern[] = "/tmp/kestrawn-taskprint-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir = pattern;
-    core::LoadEnglishNames(*L);
-    core::RegisterTextIo(*L);
-    core::RegisterWorkspace(*L);
-    core::RegisterDataUnit(*L);
-    core::InitFiles(*L, dir);
-    graphics::InitTurtleWorld(*L);
+    pumpAfterRun = true;
+    EnterPrimitives(dir);
     L->files.problemPath = dir;
     L->savedRootCount = L->roots.Count();
     oldBeep_ = platform::SetBeepSink([this](int) { ++beeps; });
@@ -82,15 +78,6 @@ class TaskPrintProgram : public OffscreenProgram<> {
   }
 
   // Runs a line as the top level does; answers the error code it left.
-  std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(*L);
-    core::Node list = core::ParseTextToList(*L, line);
-    core::Rooted roots(*L, list);
-    core::RunInstructionList(*L, core::kRunTopLevel, list);
-    core::FlushOutput(*L);
-    platform::PumpPendingMessages();
-    return L->errors.code;
-  }
 
   std::string Path(std::string_view name) const { return dir + "/" + std::string(name); }
   void Write(std::string_view name, std::string_view bytes) const {

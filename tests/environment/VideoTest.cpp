@@ -251,41 +251,18 @@ class FakeSender final : public MciSender {
   std::string statusAnswer;
 };
 
-class PrintingHost : public environment::testing::ScriptedHost {
- public:
-  using ScriptedHost::ScriptedHost;
-  void WriteText(std::string_view text) override {
-    written += text;
-    ScriptedHost::WriteText(text);
-  }
-  std::string written;
-};
-
-class VideoPrimitives : public OffscreenProgram<PrintingHost> {
+class VideoPrimitives : public OffscreenProgram<environment::testing::PrintingHost> {
  protected:
   void SetUp() override {
     OffscreenProgram::SetUp();
-    core::LoadEnglishNames(*L);
-    core::RegisterTextIo(*L);
-    core::RegisterWorkspace(*L);
-    core::RegisterDataUnit(*L);
-    core::InitFiles(*L, "");
-    graphics::InitTurtleWorld(*L);
+    pumpAfterRun = true;
+    EnterPrimitives();
     unit = std::make_unique<VideoUnit>(*L, main.get(), sender);
     L->savedRootCount = L->roots.Count();
   }
   void TearDown() override {
     unit.reset();
     OffscreenProgram::TearDown();
-  }
-  std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(*L);
-    core::Node list = core::ParseTextToList(*L, line);
-    core::Rooted roots(*L, list);
-    core::RunInstructionList(*L, core::kRunTopLevel, list);
-    core::FlushOutput(*L);
-    platform::PumpPendingMessages();
-    return L->errors.code;
   }
   std::string Printed(std::string_view line) {
     host->written.clear();
