@@ -14,10 +14,12 @@ timeout=120
 started=$SECONDS
 step() { echo "== $1 ($((SECONDS - started)) s)"; }
 
+# Line tables are all the debug information a failure's stack needs; full
+# debug information would double the time the builds take.
 step "optimised build"
-"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/build.sh" build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 step "sanitized build"
-"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAWN_SANITIZE=ON
+"$root/scripts/build.sh" build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKESTRAWN_SANITIZE=ON
 
 step "suite"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs" --timeout $timeout
@@ -41,7 +43,8 @@ KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
 # half a minute from a saved workspace, under the sanitizers and a memory
 # limit.
 step "fuzzing the project reader"
-CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRAWN_FUZZ=ON >/dev/null
+CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKESTRAWN_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target project_reader_fuzz
 corpus=$(mktemp -d)
 cp "$root"/tests/fuzz/seeds/* "$corpus"/
