@@ -1,8 +1,6 @@
 // The dialog templates of the input choosers.
 #include "choosers/ChooserTemplates.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -40,8 +38,8 @@ std::vector<ControlTemplate> Buttons(int cx, int cy, std::initializer_list<std::
   return b;
 }
 
-std::map<std::string, DialogTemplate, std::less<>> Templates() {
-  std::map<std::string, DialogTemplate, std::less<>> t;
+TemplateTable Templates() {
+  TemplateTable t;
   auto add = [&](std::string name, int cx, int cy, std::vector<ControlTemplate> c,
                  const std::vector<ControlTemplate>& buttons) {
     DialogTemplate d;
@@ -113,14 +111,8 @@ std::map<std::string, DialogTemplate, std::less<>> Templates() {
 }  // namespace
 
 const DialogTemplate& ChooserTemplate(std::string_view name) {
-  static const auto templates = Templates();
-  auto it = templates.find(name);
-  if (it == templates.end()) {
-    // Only a fault of the program's own code names a template that is not here.
-    std::fprintf(stderr, "no chooser template %.*s\n", static_cast<int>(name.size()), name.data());
-    std::abort();
-  }
-  return it->second;
+  static const TemplateTable templates = Templates();
+  return TemplateNamed(templates, name);
 }
 
 }  // namespace kestrawn::choosers

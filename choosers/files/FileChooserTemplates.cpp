@@ -6,8 +6,6 @@
 // them. There is no placeholder for a network button: there is none.
 #include "choosers/files/FileChooserTemplates.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -71,8 +69,8 @@ class Builder {
   DialogTemplate t_;
 };
 
-std::map<std::string, DialogTemplate, std::less<>> Templates() {
-  std::map<std::string, DialogTemplate, std::less<>> all;
+TemplateTable Templates() {
+  TemplateTable all;
   auto put = [&](DialogTemplate t) { all.emplace(t.name, std::move(t)); };
 
   put(Builder("FILEOPENG", 333, 151)
@@ -178,14 +176,8 @@ std::map<std::string, DialogTemplate, std::less<>> Templates() {
 }  // namespace
 
 const DialogTemplate& FileChooserTemplate(std::string_view name) {
-  static const auto templates = Templates();
-  auto it = templates.find(name);
-  if (it == templates.end()) {
-    // Only a fault of the program's own code names a template that is not here.
-    std::fprintf(stderr, "no chooser template %.*s\n", static_cast<int>(name.size()), name.data());
-    std::abort();
-  }
-  return it->second;
+  static const TemplateTable templates = Templates();
+  return TemplateNamed(templates, name);
 }
 
 }  // namespace kestrawn::choosers

@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/system/Geometry.h"
@@ -127,6 +131,19 @@ struct DialogTemplate {
 // A visible control of a template.
 inline ControlTemplate ControlItem(int id, ControlKind kind, std::uint32_t style, int x, int y, int cx, int cy) {
   return ControlTemplate{id, kind, style, x, y, cx, cy, {}, false};
+}
+
+// A program's own templates by name, and the one named [name] among them.
+// Only a fault of the program's code names a template that is not there:
+// that ends the program.
+using TemplateTable = std::map<std::string, DialogTemplate, std::less<>>;
+inline const DialogTemplate& TemplateNamed(const TemplateTable& table, std::string_view name) {
+  auto it = table.find(name);
+  if (it == table.end()) {
+    std::fprintf(stderr, "no dialog template %.*s\n", static_cast<int>(name.size()), name.data());
+    std::abort();
+  }
+  return it->second;
 }
 
 // Dialog units to pixels over a font's base units: a horizontal unit is a
