@@ -80,12 +80,6 @@ struct DecodedPhase {
   int hotX = 0, hotY = 0, width = 0, height = 0;
 };
 
-BmpOptions RecordOptions(core::Interp& L) {
-  BmpOptions options = BmpOptionsOf(L);
-  options.maxWidth = kMaxImageSide;
-  options.maxHeight = kMaxImageSide;
-  return options;
-}
 
 // Reads the record at the current position. [recordLength] receives the
 // bytes it took (its length, plus 2 when it switched the lengths). False
@@ -126,7 +120,7 @@ bool ReadRecord(core::Interp& L, RecordReader& r, DecodedPhase& out, std::int64_
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(maskLength));
   if (maskLength > 0 && !r.in.Read(mask.data(), mask.size())) return false;
 
-  const BmpOptions options = RecordOptions(L);
+  const BmpOptions options = ImageBmpOptions(L);
   OwnedBitmaps owned(W.gdi);
   MemoryStream imageStream(std::move(image));
   MemoryStream maskStream(std::move(mask));
@@ -398,6 +392,13 @@ bool PeekShapeVariable(core::Interp& L, std::string_view name, ShapePreview& out
     out.first = {v.bitmap, v.mask, v.width, v.height, v.hotX, v.hotY, {}};
   }
   return true;
+}
+
+BmpOptions ImageBmpOptions(core::Interp& L) {
+  BmpOptions options = BmpOptionsOf(L);
+  options.maxWidth = kMaxImageSide;
+  options.maxHeight = kMaxImageSide;
+  return options;
 }
 
 bool WriteImageBitmaps(core::Interp& L, const ImageView& v, int imageBits, const BmpOptions& options,

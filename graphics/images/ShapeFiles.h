@@ -121,6 +121,10 @@ bool PeekShapeVariable(core::Interp& L, std::string_view name, ShapePreview& out
 // write fails.
 bool WriteShapeFile(core::Interp& L, ByteStream& out, core::Node picture, int imageBits);
 
+// The options an image's bitmaps are read with: the program's, with the
+// size bounded by the largest image side.
+BmpOptions ImageBmpOptions(core::Interp& L);
+
 // An image's bitmaps as bitmap files: the image at [imageBits] into
 // [image] (a 1 x 1 black bitmap when it has none) and its mask at 1 bit
 // into [mask] (nothing when it has none). False when a write fails.

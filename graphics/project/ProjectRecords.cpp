@@ -132,9 +132,7 @@ Node ReadSharedPicture(core::Interp& L, std::string_view data) {
   std::vector<Node> images(count, kNil);
   core::Rooted roots(L);
   for (Node& image : images) roots.Add(image);
-  BmpOptions options = BmpOptionsOf(L);
-  options.maxWidth = kMaxImageSide;
-  options.maxHeight = kMaxImageSide;
+  const BmpOptions options = ImageBmpOptions(L);
   for (Node& image : images) {
     std::uint8_t head[5];
     if (!in.Read(head, sizeof head)) return kNil;
