@@ -107,10 +107,19 @@ bool CompletePathInProjectDir(const Interp& L, std::string& name, std::string_vi
   return CompletePath(L, name, L.files.projectPath, extension);
 }
 
+std::size_t ProjectPictureNumber(std::string_view name, std::size_t& number) {
+  number = 0;
+  if (name.empty() || name[0] != '#') return 0;
+  std::size_t end = 1;
+  while (end < name.size() && end < 5 && name[end] >= '0' && name[end] <= '9')
+    number = number * 10 + static_cast<std::size_t>(name[end++] - '0');
+  return end;
+}
+
 bool CompletePictureOrProjectName(const Interp& L, std::string& name) {
   if (!name.empty() && name[0] == '#') {
-    std::size_t end = 1;
-    while (end < name.size() && end < 5 && name[end] >= '0' && name[end] <= '9') ++end;
+    std::size_t number = 0;
+    const std::size_t end = ProjectPictureNumber(name, number);
     std::string prefix = name.substr(0, end);
     std::string rest = name.substr(end);
     if (!rest.empty() && !CompletePath(L, rest, L.files.projectPath, ".lgp")) return false;

@@ -40,6 +40,11 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 // Whether [name] is the clipboard keyword (text 530) in any letter case.
 bool IsClipboardKeyword(const Interp& L, std::string_view name);
 
+// A name of a picture kept in a project: "#" and up to four digits (the
+// picture's number, 0 when there are none), then the project. Answers the
+// length of that prefix, 0 for a name without "#".
+std::size_t ProjectPictureNumber(std::string_view name, std::size_t& number);
+
 // Completes [name] in place with [directory] and [extension] (".lgo" and the
 // like, empty for none):
 // 1. A name beginning with "%" drops it and takes the default directory

@@ -646,15 +646,7 @@ namespace {
 // A stored-picture name: "#n" and a project name, or a project name alone
 // (n is then 0, the screen picture).
 std::string SplitPictureName(Interp& L, const std::string& given, std::size_t& number) {
-  std::string name = given;
-  number = 0;
-  if (!name.empty() && name.front() == '#') {
-    std::size_t i = 1;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && number < 100000)
-      number = number * 10 + static_cast<std::size_t>(name[i++] - '0');
-    name = name.substr(i);
-  }
-  return NormalisedName(L, name);
+  return NormalisedName(L, given.substr(ProjectPictureNumber(given, number)));
 }
 
 struct ProjectRecordBytes {
