@@ -44,7 +44,7 @@ KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
 # limit.
 step "fuzzing the project reader"
 CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKESTRAWN_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTRAWN_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target project_reader_fuzz
 corpus=$(mktemp -d)
 cp "$root"/tests/fuzz/seeds/* "$corpus"/
