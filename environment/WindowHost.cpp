@@ -274,8 +274,7 @@ void WindowHost::ShowLayout(core::ScreenLayout layout) {
 
 void WindowHost::ShowCommandWindow() { main_.EnsureTextVisible(); }
 
-// No button bar exists yet: there is nothing to show or hide.
-void WindowHost::ShowButtonBar(bool) {}
+void WindowHost::ShowButtonBar(bool show) { main_.ShowButtonBar(show); }
 
 std::int32_t WindowHost::ButtonBarHeight() { return main_.ButtonBarHeight(); }
 

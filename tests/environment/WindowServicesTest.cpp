@@ -50,6 +50,16 @@ TEST_F(WindowServicesTest, TheLayoutPrimitivesLayTheMainWindowOut) {
   EXPECT_TRUE(Shows("done"));
 }
 
+// The bar's height is what the layout and systemmetrics see.
+TEST_F(WindowServicesTest, TheSpeedbarPrimitivesHideAndShowTheButtonBar) {
+  std::vector<std::int32_t> heights;
+  Session({"hidespeedbar print systemmetrics \"cyspeedbar", "showspeedbar print systemmetrics \"cyspeedbar"},
+          [&](std::size_t) { heights.push_back(main->ButtonBarHeight()); });
+  EXPECT_EQ(heights, (std::vector<std::int32_t>{0, 40}));
+  EXPECT_TRUE(Shows("0"));
+  EXPECT_TRUE(Shows("40"));
+}
+
 TEST_F(WindowServicesTest, TheClipboardPrimitiveListsTheFormatsOnTheClipboard) {
   Session({"show clipboard", "show clipboard", "show clipboard"}, [&](std::size_t i) {
     if (i == 0) ASSERT_TRUE(platform::SetClipboardText("a text"));
