@@ -254,6 +254,10 @@ std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+bool WindowHost::SetClipboardData(std::string_view format, std::string_view data) {
+  return platform::SetClipboardData(RegisterClipboardFormat(format), std::vector<std::uint8_t>(data.begin(), data.end()));
+}
+
 std::optional<std::vector<core::ClipboardFormat>> WindowHost::ClipboardFormats() {
   if (!ClipboardAvailable()) return std::nullopt;
   std::vector<core::ClipboardFormat> formats;

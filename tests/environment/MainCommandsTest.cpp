@@ -113,8 +113,8 @@ struct Acts {
 
 // What the commands do in the three states a session passes through. The
 // commands whose services are missing (the chooser palette, the
-// make-turtle dialog, pictures on the clipboard, and here the picture and
-// directory dialogs, which the fixture does not plug in) act in no state.
+// make-turtle dialog, and here the picture and directory dialogs, which
+// the fixture does not plug in) act in no state.
 const Acts kActs[] = {
     {cmOpenPicture, false, false, false},     {cmPrintGraphics, false, true, false},
     {cmPrintText, false, true, false},       {cmDirectory, false, false, false},
@@ -122,7 +122,7 @@ const Acts kActs[] = {
     {cmNew, false, true, false},              {cmLoadProject, false, true, false},
     {cmLoadProjectShift, false, true, false}, {cmSaveProjectAs, false, true, false},
     {cmSaveProject, false, true, false},      {cmSaveProjectShift, false, true, false},
-    {cmCopyPicture, false, false, false},     {cmPastePicture, false, false, false},
+    {cmCopyPicture, true, true, true},        {cmPastePicture, true, true, true},
     {cmSplitScreen, true, true, true},        {cmGraphicScreen, true, true, true},
     {cmTextScreen, true, true, true},         {cmProcedures, false, false, false},
     {cmCascadeTasks, true, true, true},    {cmButtonBar, true, true, true},
