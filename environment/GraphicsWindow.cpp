@@ -311,7 +311,8 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   world->clipboardPicture = [](core::Interp&) -> std::optional<graphics::ClipboardPicture> {
     std::optional<raster::ColorBitmap> bitmap = platform::GetClipboardBitmap();
     if (!bitmap) return std::nullopt;
-    return graphics::ClipboardPicture{std::move(*bitmap), platform::GetClipboardPalette().value_or(std::vector<raster::ColorRef>{})};
+    std::vector<raster::ColorRef> palette = platform::GetClipboardPalette().value_or(std::vector<raster::ColorRef>{});
+    return graphics::ClipboardPicture{std::move(*bitmap), std::move(palette)};
   };
   // mousestate reads the mouse now: the buttons and keys held and the
   // canvas pixel under the pointer.

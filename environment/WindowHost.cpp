@@ -255,7 +255,8 @@ std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
 }
 
 bool WindowHost::SetClipboardData(std::string_view format, std::string_view data) {
-  return platform::SetClipboardData(RegisterClipboardFormat(format), std::vector<std::uint8_t>(data.begin(), data.end()));
+  const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+  return platform::SetClipboardData(RegisterClipboardFormat(format), bytes);
 }
 
 std::optional<std::vector<core::ClipboardFormat>> WindowHost::ClipboardFormats() {
