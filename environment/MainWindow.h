@@ -304,6 +304,8 @@ class TMainWindow : public platform::TOwnerWindow {
   void EnableCommands(platform::Menu& menu);
   void ScreenSizesCommand();
   void OpenPictureCommand();
+  void CopyPictureCommand();
+  void PastePictureCommand();
   void DirectoryCommand();
   void NewCommand();
   void LoadProjectCommand();

@@ -90,9 +90,10 @@ void SaveImageFile(core::Interp& L, Node name, Node picture) {
   ShapeFileState& S = World(L).images.shapeFile;
   std::string text = core::WordText(L, name);
   S.currentFileName = text;
-  // The clipboard takes no shape data from this program; a file of the
-  // clipboard word's name would only surprise.
-  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.imagePath, ".lgw")) {
+  // The clipboard word puts the shape file on the clipboard as "lgw" data,
+  // where loadimage finds it.
+  const bool clipboard = core::IsClipboardKeyword(L, text);
+  if (!clipboard && !core::CompletePath(L, text, L.files.imagePath, ".lgw")) {
     ReportFileError(L, kFileErrorWrite);
     return;
   }
@@ -102,9 +103,14 @@ void SaveImageFile(core::Interp& L, Node name, Node picture) {
     ReportFileError(L, kFileErrorWrite);
     return;
   }
+  std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
+  if (clipboard) {
+    core::ClipboardService* board = L.host.Clipboard();
+    if (!board || !board->SetClipboardData(kShapeClipboardFormat, data)) ReportFileError(L, kFileErrorWrite);
+    return;
+  }
   // The file is replaced only when all of it is written: a failure leaves
   // whatever was at the name as it was.
-  std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
   if (!core::ReplaceFileContents(core::OsFileName(text), data)) ReportFileError(L, kFileErrorWrite);
 }
 

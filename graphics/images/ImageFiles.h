@@ -18,7 +18,8 @@ core::Node LoadImagePart(core::Interp& L, core::Node name, core::Node range);
 // are joined (at most 250 images).
 core::Node LoadImageFiles(core::Interp& L, core::Node name, core::Node ranges);
 // saveimage (name, picture): the picture as a shape file, the name completed
-// with the image directory and ".lgw". A failure is the file error 0x011A.
+// with the image directory and ".lgw", or as the clipboard's "lgw" data for
+// the clipboard word. A failure is the file error 0x011A.
 void SaveImageFile(core::Interp& L, core::Node name, core::Node picture);
 
 // Gives the turtle set its shape readers: shape files by name and the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "graphics/turtles/TurtleSet.h"
 #include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/system/Clipboard.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
@@ -124,13 +126,39 @@ TEST_F(GraphicsMouseTest, PopupMenuOverATurtleAndElsewhere) {
       EXPECT_TRUE(Shows("penup"));
       choose = 0;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
-      EXPECT_EQ(items, (std::vector<std::string>{"302 &Graphics screen", "403 Clear g&raphics"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"302 &Graphics screen", "403 Clear g&raphics", "215 &Paste picture"}));
       // With the option off the right button does nothing.
       items.clear();
       L->workspace.options.rightClicks = false;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
       EXPECT_TRUE(items.empty());
     }
+  });
+}
+
+// The popup's paste item is there only while the clipboard holds a
+// picture; chosen, it pastes.
+TEST_F(GraphicsMouseTest, ThePopupOffersToPasteOnlyAPictureOnTheClipboard) {
+  std::optional<bool> pasteEnabled;
+  int choose = 0;
+  SetPopupMenuTestHook([&](Menu& menu, Point) {
+    const Menu::Item* paste = menu.Find(215);
+    pasteEnabled = paste ? std::optional<bool>(paste->IsEnabled()) : std::nullopt;
+    return choose;
+  });
+  Session({"setlogo [rightclicks 1] ht", "print 1"}, [&](std::size_t i) {
+    if (i != 0) return;
+    ASSERT_TRUE(SetClipboardText("words"));
+    Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+    EXPECT_EQ(pasteEnabled, false);
+    EXPECT_TRUE(main->MainMenu()->Find(215)->IsEnabled()) << "the main menu's paste stays";
+    auto picture = raster::ColorBitmap::Create(12, 10, raster::Rgb(0, 0, 255));
+    ASSERT_TRUE(SetClipboardBitmap(*picture));
+    choose = 215;
+    Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+    EXPECT_EQ(pasteEnabled, true);
+    PumpPendingMessages();
+    EXPECT_EQ(*gdi.Get(world->canvas.Bitmap()), *picture);
   });
 }
 
