@@ -526,11 +526,11 @@ void Window::ApplyTrackingLimits(const Rect& g) {
     const int side = window >= kNoTrackLimit ? kNoTrackLimit : std::clamp(window - frame, 0, kNoTrackLimit);
     return least ? std::min(side, given) : std::max(side, given);
   };
-  widget_->setMinimumSize(0, 0);
-  widget_->setMaximumSize(widgetSide(info.maxTrackSize.x, frameWidth, g.Width(), false),
-                          widgetSide(info.maxTrackSize.y, frameHeight, g.Height(), false));
+  // Both take in [g], so neither can push the widget off it.
   widget_->setMinimumSize(widgetSide(info.minTrackSize.x, frameWidth, g.Width(), true),
                           widgetSide(info.minTrackSize.y, frameHeight, g.Height(), true));
+  widget_->setMaximumSize(widgetSide(info.maxTrackSize.x, frameWidth, g.Width(), false),
+                          widgetSide(info.maxTrackSize.y, frameHeight, g.Height(), false));
 }
 
 void Window::ApplyGeometry() {
@@ -597,6 +597,8 @@ bool Window::Create() {
     if ((style_ & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   }
   widget_ = new WindowWidget(*this, parentWidget, flags);
+  // The limits go to the desktop with the native window, not after it.
+  if (!IsChild()) ApplyTrackingLimits(WidgetGeometry());
   if (!IsChild() && parent_ != nullptr && parent_->widget_ != nullptr) {
     // An owned pop-up stays above its owner; it is no Qt child of it, so
     // that disabling the owner leaves the pop-up as it is.

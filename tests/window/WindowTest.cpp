@@ -691,5 +691,63 @@ TEST_F(WindowTest, AMenuBarThatReplacesAnotherSpansTheWindow) {
   EXPECT_EQ(w.ClientRect().Height(), client.Height());
 }
 
+// Answers WM_GETMINMAXINFO with tracking limits of its own.
+class TrackedWindow : public Window {
+ public:
+  using Window::Window;
+  Point minTrack{150, 90};
+  Point maxTrack{400, 300};
+  int asked = 0;
+  static const MessageTable& Table() {
+    static const MessageTable table =
+        MessageTable::Of<TrackedWindow>(&MessageTarget::Table(), {{WM_GETMINMAXINFO, &TrackedWindow::OnGetMinMaxInfo}});
+    return table;
+  }
+  const MessageTable& Messages() const override { return Table(); }
+  LResult OnGetMinMaxInfo(Message& m) {
+    ++asked;
+    auto* info = reinterpret_cast<MinMaxInfo*>(m.lParam);
+    EXPECT_EQ(info->minTrackSize, (Point{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)}))
+        << "the defaults come first";
+    info->minTrackSize = minTrack;
+    info->maxTrackSize = maxTrack;
+    return 0;
+  }
+};
+
+// The user drags the window's frame: the desktop resizes the widget.
+Rect DraggedTo(Window& w, int widgetWidth, int widgetHeight) {
+  w.Widget()->resize(widgetWidth, widgetHeight);
+  PumpUntilIdle();
+  return w.WindowRect();
+}
+
+TEST_F(WindowTest, TheTrackingLimitsBindTheUserButNotTheProgram) {
+  TrackedWindow w(nullptr, "tracked", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(20, 20, 200, 150));
+  ASSERT_TRUE(w.Create());
+  PumpUntilIdle();
+  EXPECT_GT(w.asked, 0) << "asked before the window is shown";
+  // The limits are the whole window's, frame and caption included.
+  EXPECT_EQ(DraggedTo(w, 1, 1).Width(), 150);
+  EXPECT_EQ(w.WindowRect().Height(), 90);
+  EXPECT_EQ(w.ClientRect().Height(), w.Backing().Height()) << "the client area follows the drag";
+  EXPECT_EQ(DraggedTo(w, 5000, 5000).Width(), 400);
+  EXPECT_EQ(w.WindowRect().Height(), 300);
+  // The program may go outside them; the user then drags from there.
+  w.Move(Rect::FromSize(20, 20, 100, 60));
+  EXPECT_EQ(w.WindowRect(), Rect::FromSize(20, 20, 100, 60));
+  EXPECT_EQ(DraggedTo(w, 1, 1).Width(), 100);
+  w.Move(Rect::FromSize(20, 20, 500, 400));
+  EXPECT_EQ(w.WindowRect(), Rect::FromSize(20, 20, 500, 400));
+  // New limits count from the next time the window is placed.
+  w.minTrack = {0, 0};
+  w.maxTrack = {kNoTrackLimit, kNoTrackLimit};
+  w.Move(Rect::FromSize(20, 20, 200, 150));
+  const Rect small = DraggedTo(w, 30, 30);
+  EXPECT_LT(small.Width(), 100);
+  EXPECT_LT(small.Height(), 90);
+  EXPECT_GT(DraggedTo(w, 2000, 1500).Width(), 2000);
+}
+
 }  // namespace
 }  // namespace kestrawn::platform
