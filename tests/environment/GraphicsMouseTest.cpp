@@ -45,6 +45,16 @@ class GraphicsMouseTest : public testing::OffscreenProgram<> {
   graphics::TurtleRecord* Turtle(const char* name) {
     return graphics::TurtleAt(*L, graphics::FindTurtle(*L, name));
   }
+  // The box editor once it is open. Until then [probe] looks again at the
+  // next turn of the editor's wait, up to a hundred [tries], and the
+  // answer is nullptr.
+  TBoxEditWindow* OpenBoxEditor(testing::Probe& probe, int& tries) {
+    for (Window* w : main->Children())
+      if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) return e;
+    EXPECT_LT(++tries, 100) << "the box editor is open";
+    if (tries < 100) PostMessage(probe.Id(), WM_USER);
+    return nullptr;
+  }
   std::vector<std::string> printed;
 };
 
@@ -277,17 +287,9 @@ TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
   std::string pending;
   int tries = 0;
   typer.action = [&] {
-    {
-      TBoxEditWindow* editor = nullptr;
-      for (Window* w : main->Children())
-        if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) editor = e;
-      if (editor == nullptr && ++tries < 100) {
-        PostMessage(typer.Id(), WM_USER);
-        return;
-      }
-      ASSERT_NE(editor, nullptr) << "the box editor is open";
-      for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
-    }
+    TBoxEditWindow* editor = OpenBoxEditor(typer, tries);
+    if (editor == nullptr) return;
+    for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
   };
   auto typeIntoEditor = [&](std::string keys) {
     pending = std::move(keys);
@@ -333,14 +335,8 @@ TEST_F(GraphicsMouseTest, TheBoxEditorCannotBeDraggedSmallerThanItsBox) {
   int tries = 0;
   Rect opened, small, large, smallAgain;
   dragger.action = [&] {
-    TBoxEditWindow* editor = nullptr;
-    for (Window* w : main->Children())
-      if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) editor = e;
-    if (editor == nullptr && ++tries < 100) {
-      PostMessage(dragger.Id(), WM_USER);
-      return;
-    }
-    ASSERT_NE(editor, nullptr) << "the box editor is open";
+    TBoxEditWindow* editor = OpenBoxEditor(dragger, tries);
+    if (editor == nullptr) return;
     auto drag = [&](int width, int height) {
       editor->Widget()->resize(width, height);
       for (int i = 0; i < 5; ++i) {

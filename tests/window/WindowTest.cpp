@@ -749,5 +749,25 @@ TEST_F(WindowTest, TheTrackingLimitsBindTheUserButNotTheProgram) {
   EXPECT_GT(DraggedTo(w, 2000, 1500).Width(), 2000);
 }
 
+TEST_F(WindowTest, AScrollCodeAsksForItsPosition) {
+  struct Case {
+    std::uint16_t code;
+    std::uint16_t thumb;
+    bool followThumb;
+    std::optional<int> to;
+  };
+  // From position 10 with a page of 4 and a bottom of 30.
+  const Case cases[] = {
+      {SB_LINEUP, 0, false, 9},          {SB_LINEDOWN, 0, false, 11},     {SB_PAGEUP, 0, false, 6},
+      {SB_PAGEDOWN, 0, false, 14},       {SB_TOP, 0, false, 0},           {SB_BOTTOM, 0, false, 30},
+      {SB_THUMBPOSITION, 25, false, 25}, {SB_THUMBTRACK, 25, false, {}},  {SB_THUMBTRACK, 25, true, 25},
+      {SB_ENDSCROLL, 0, true, {}},       {SB_LINEUP, 0, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.followThumb ? " following the thumb" : ""));
+    EXPECT_EQ(ScrollTarget(CommandWParam(c.code, c.thumb), 10, 4, 30, c.followThumb), c.to);
+  }
+}
+
 }  // namespace
 }  // namespace kestrawn::platform
