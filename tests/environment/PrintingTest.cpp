@@ -465,6 +465,20 @@ TEST_F(PrintingTest, TheSetupOffersTheChosenPrintersOwnPaperSizes) {
   main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
   EXPECT_EQ(shown.back(), hall);
   EXPECT_EQ(chosen.back(), "Envelope DL");
+
+  // The print dialog's set-up button asks the same printers.
+  shown.clear();
+  testing::DialogScript viaPrint([&](TemplateDialog& d) {
+    if (d.Template().name == "PRINTSETUP") {
+      note(d);
+      d.PressButton(IDCANCEL);
+      return;
+    }
+    ClickItem(d, kPrintSetupButton);
+    d.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(Printing().PrintGraphicsWindow(1, std::nullopt), core::PrintOutcome::Cancelled);
+  EXPECT_EQ(shown, std::vector<Names>{hall});
 }
 
 TEST_F(PrintingTest, WithoutAPrinterTheSetupOffersTheStandardSizes) {
@@ -504,6 +518,18 @@ TEST_F(PrintingTest, WithoutAPrinterTheSetupOffersTheStandardSizes) {
   ASSERT_EQ(std::sscanf(pdf.c_str() + box + 11, "%lf %lf %lf %lf", &left, &top, &width, &height), 4);
   EXPECT_NEAR(width, 148 * kInch / 25.4, 1);
   EXPECT_NEAR(height, 210 * kInch / 25.4, 1);
+
+  // A printer the system does not know names no sizes: the standard ones.
+  EXPECT_TRUE(PrinterPaperSizes("No such printer 42").empty());
+  Printing().SetPrinterList({"No such printer 42"});
+  Printing().SetPaperSizeSource(PrinterPaperSizes);
+  names.clear();
+  testing::DialogScript unknown([&](TemplateDialog& d) {
+    names = PaperNames(d);
+    d.PressButton(IDCANCEL);
+  });
+  main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"A4", "A3", "A5", "Letter", "Legal"}));
 }
 
 TEST_F(PrintingTest, TheCommandsDoNothingWhileAProgramRuns) {
