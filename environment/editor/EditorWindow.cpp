@@ -299,8 +299,9 @@ LResult TEditorWindow::OnSize(Message&) {
   return 0;
 }
 
-// Without scroll bars the text cannot be scrolled into view, so the
-// window keeps at least its smallest size.
+// An editor without scroll bars (the box editor) cannot be dragged
+// smaller than the smallest size its owner set; one with scroll bars has
+// the default limits.
 LResult TEditorWindow::OnGetMinMaxInfo(Message& m) {
   if (!hasScrollBars_) reinterpret_cast<MinMaxInfo*>(m.lParam)->minTrackSize = {minTrackWidth_, minTrackHeight_};
   return 0;
