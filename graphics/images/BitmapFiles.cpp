@@ -235,6 +235,10 @@ core::Node LoadBmpAsImage(core::Interp& L, const std::string& osName) {
   if (!owned.bitmap) return core::kNil;
   auto pixels = W.gdi.Get(owned.bitmap);
   const int w = std::min(pixels->Width(), kMaxImageSide), h = std::min(pixels->Height(), kMaxImageSide);
+  // A larger bitmap gives way to a copy of its top-left part, so that the
+  // image holds no more than it shows and savebitmap writes what it shows.
+  if ((w != pixels->Width() || h != pixels->Height()) && !CopyToCompatible(W.guarded, owned.bitmap, w, h))
+    return core::kNil;
   return NewImageNode(L, owned, 0, 0, w, h);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/heap/NodeLayout.h"
 
@@ -10,6 +11,10 @@ struct Interp;
 }
 
 namespace kestrawn::graphics {
+
+// The text of a file name a reader was given: "*" stands for the last file
+// named, its extension dropped so that completion finds it again.
+std::string NameOrLastFile(core::Interp& L, core::Node name);
 
 // One loadimage read: [name] (a word; "*" the last file named) and a range
 // [], [first] or [first count].

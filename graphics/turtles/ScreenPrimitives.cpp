@@ -24,6 +24,7 @@
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/BitmapFiles.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/images/Masks.h"
 #include "graphics/turtles/PenPrimitives.h"
 #include "graphics/images/Pictures.h"
@@ -335,7 +336,7 @@ void SaveScreenPrimitive(core::Interp& L, std::uint8_t given) {
 Node LoadBitmapPicture(core::Interp& L, Node name) {
   core::Rooted roots(L, name);
   if (core::CheckName(L, name)) return kNil;
-  std::string text = core::WordText(L, name);
+  std::string text = NameOrLastFile(L, name);
   if (!PictureName(L, text, CompleteBitmapName)) {
     core::SetError(L, kErrLoadBitmap, name);
     return kNil;
