@@ -1,5 +1,6 @@
 // Blits: PatBlt, FillRect, BitBlt and StretchBlt with ternary raster operations and format conversion.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -140,11 +141,22 @@ bool DeviceContext::Blit(const Rect& dest, const SourcePixels* source, std::uint
   if (usesSource && source == nullptr) return false;
   const std::uint32_t mask = Mask();
   const Rect box = GetClipBox().Intersected(dest);
+  // A solid brush gives every pixel the same pattern value, worked out once;
+  // copying it onto a colour bitmap fills whole spans.
+  std::optional<std::uint32_t> solid;
+  if (usesPattern && brush_.style == BrushStyle::Solid) solid = DeviceValue(brush_.color);
+  const bool fillSpans = solid && color_ && !usesSource && code == Rop3Code(kPatCopy);
   for (int y = box.top; y < box.bottom; ++y) {
     ForVisibleSpans(y, box.left, box.right, [&](int a, int b) {
+      if (fillSpans) {
+        std::fill(color_->Row(y) + a, color_->Row(y) + b, RgbPart(*solid));
+        return;
+      }
       for (int x = a; x < b; ++x) {
         std::uint32_t p = 0, s = 0;
-        if (usesPattern) {
+        if (solid) {
+          p = *solid;
+        } else if (usesPattern) {
           const auto v = BrushValue(brush_, x, y);
           if (!v) continue;
           p = *v;

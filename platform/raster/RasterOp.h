@@ -76,15 +76,35 @@ constexpr bool Rop3UsesDestination(std::uint32_t rop) {
   return ((c >> 1) & 0x55) != (c & 0x55);
 }
 
-// The ternary operation applied to every bit of the three inputs.
-constexpr std::uint32_t ApplyRop3(std::uint8_t code, std::uint32_t pat, std::uint32_t src,
-                                  std::uint32_t dst, std::uint32_t mask) {
+// The ternary operation applied to every bit of the three inputs. The
+// operations the program draws with most are answered directly; the loop
+// over the truth table gives the same for them and serves all the others.
+constexpr std::uint32_t ApplyRop3Table(std::uint8_t code, std::uint32_t pat, std::uint32_t src,
+                                       std::uint32_t dst, std::uint32_t mask) {
   std::uint32_t r = 0;
   for (unsigned i = 0; i < 8; ++i) {
     if (!((code >> i) & 1)) continue;
     r |= ((i & 4) ? pat : ~pat) & ((i & 2) ? src : ~src) & ((i & 1) ? dst : ~dst);
   }
   return r & mask;
+}
+
+constexpr std::uint32_t ApplyRop3(std::uint8_t code, std::uint32_t pat, std::uint32_t src,
+                                  std::uint32_t dst, std::uint32_t mask) {
+  switch (code) {
+    case 0x00: return 0;
+    case 0xFF: return mask;
+    case 0xF0: return pat & mask;
+    case 0xCC: return src & mask;
+    case 0x88: return src & dst & mask;
+    case 0xEE: return (src | dst) & mask;
+    case 0x66: return (src ^ dst) & mask;
+    case 0x55: return ~dst & mask;
+    case 0x5A: return (pat ^ dst) & mask;
+    case 0x22: return ~src & dst & mask;
+    case 0xBB: return (~src | dst) & mask;
+    default: return ApplyRop3Table(code, pat, src, dst, mask);
+  }
 }
 
 }  // namespace kestrawn::raster

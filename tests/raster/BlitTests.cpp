@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/raster/RasterOp.h"
 #include "tests/raster/RasterTestSupport.h"
 
 namespace kestrawn::raster {
@@ -40,6 +41,19 @@ TEST(BitBlt, EachOperationCombinesPatternSourceAndDestination) {
     EXPECT_TRUE(ddc.BitBlt(0, 0, 3, 2, sdc, 0, 0, c.rop)) << c.name;
     EXPECT_EQ(dst->Pixel(2, 1), c.expected & 0xFFFFFF) << c.name;
   }
+}
+
+// The operations answered directly agree with the truth table for every
+// code, on inputs that mix set and clear bits in every combination.
+TEST(BitBlt, EveryOperationCodeAgreesWithItsTruthTable) {
+  const std::uint32_t inputs[] = {0x000000, 0xFFFFFF, 0x0F0F0F, 0xF0F0F0, 0x123456, 0xA5C3E1, 0x5A3C1E};
+  for (int code = 0; code < 256; ++code)
+    for (std::uint32_t p : inputs)
+      for (std::uint32_t s : inputs)
+        for (std::uint32_t d : inputs)
+          for (std::uint32_t mask : {0xFFFFFFu, 1u})
+            ASSERT_EQ(ApplyRop3(std::uint8_t(code), p, s, d, mask), ApplyRop3Table(std::uint8_t(code), p, s, d, mask))
+                << "code " << code;
 }
 
 TEST(BitBlt, MonochromeToColourPaintsOnesInTheBackgroundAndZerosInTheTextColour) {
