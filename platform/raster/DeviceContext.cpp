@@ -1,6 +1,7 @@
 // Device context state, colour resolution, pixel access and brush fills.
 #include "platform/raster/DeviceContext.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/raster/detail/DeviceContextSpans.h"
@@ -161,6 +162,10 @@ std::optional<std::uint32_t> DeviceContext::BrushValue(const Brush& brush, int x
 
 void DeviceContext::FillSpanWithBrush(int y, int x0, int x1, const Brush& brush) {
   if (brush.IsNull()) return;
+  if (brush.style == BrushStyle::Solid) {
+    FillSpanWithValue(y, x0, x1, DeviceValue(brush.color));
+    return;
+  }
   const std::uint32_t mask = Mask();
   ForVisibleSpans(y, x0, x1, [&](int a, int b) {
     for (int x = a; x < b; ++x)
@@ -171,6 +176,10 @@ void DeviceContext::FillSpanWithBrush(int y, int x0, int x1, const Brush& brush)
 void DeviceContext::FillSpanWithValue(int y, int x0, int x1, std::uint32_t value) {
   const std::uint32_t mask = Mask();
   ForVisibleSpans(y, x0, x1, [&](int a, int b) {
+    if (color_ && rop2_ == Rop2::CopyPen) {
+      std::fill(color_->Row(y) + a, color_->Row(y) + b, RgbPart(value));
+      return;
+    }
     for (int x = a; x < b; ++x) Write(x, y, ApplyRop2(rop2_, value, Read(x, y), mask));
   });
 }
