@@ -67,16 +67,16 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The pictures on the clipboard and the make-turtle dialog of the popup
-    // menu do not exist yet.
     case cmOpenPicture:
       return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
       return L_ != nullptr && static_cast<bool>(directoryChooser_);
+    case cmMakeTurtle:
+      return L_ != nullptr && static_cast<bool>(makeTurtle_);
+    // The pictures on the clipboard do not exist yet.
     case cmPrintOptions:
     case cmCopyPicture:
     case cmPastePicture:
-    case cmMakeTurtle:
       return false;
     case cmChooserPalette:
       return static_cast<bool>(chooserPalette_);
@@ -231,6 +231,13 @@ void TMainWindow::ScreenSizesCommand() {
   }
 }
 
+void TMainWindow::MakeTurtleAtClick() {
+  // The dialog's turtle is defined at once: not while a primitive running
+  // under the message pump holds a turtle batch open.
+  if (graphics::BatchOpen(*L_)) return;
+  if (const std::optional<Point> p = graphics_->ClickedPoint()) makeTurtle_(p->x, p->y);
+}
+
 void TMainWindow::DoCommand(std::uint16_t command) {
   // The menu items the extension libraries added are theirs to carry out.
   if (command >= KW_FIRST_MENU_COMMAND && command <= KW_LAST_MENU_COMMAND) {
@@ -305,6 +312,9 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         }
         L_->workspace.environmentModified = true;
       }
+      break;
+    case cmMakeTurtle:
+      MakeTurtleAtClick();
       break;
     case cmTurtlePen:
     case cmTurtleMove:

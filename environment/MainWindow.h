@@ -216,6 +216,11 @@ class TMainWindow : public platform::TOwnerWindow {
   using FileChooser = std::function<bool(std::string& name, const std::string& directory)>;
   void SetPictureFileChooser(FileChooser chooser) { pictureChooser_ = std::move(chooser); }
   void SetDirectoryChooser(FileChooser chooser) { directoryChooser_ = std::move(chooser); }
+  // The popup menu's make-turtle command: the make-turtle dialog at a
+  // canvas point of the graphics window (over the turtle there, or for a
+  // new turtle placed there). Without one its item is greyed.
+  using MakeTurtleCommand = std::function<void(int x, int y)>;
+  void SetMakeTurtleCommand(MakeTurtleCommand command) { makeTurtle_ = std::move(command); }
   // How the demonstration browser reads a project's icon and description.
   void SetDemoPreviewReader(DemoPreviewReader reader) { demoPreview_ = std::move(reader); }
 
@@ -305,6 +310,7 @@ class TMainWindow : public platform::TOwnerWindow {
   void ScreenSizesCommand();
   void OpenPictureCommand();
   void DirectoryCommand();
+  void MakeTurtleAtClick();
   void NewCommand();
   void LoadProjectCommand();
   void DemonstrationsCommand();
@@ -348,6 +354,7 @@ class TMainWindow : public platform::TOwnerWindow {
   DemoPreviewReader demoPreview_;
   FileChooser pictureChooser_;
   FileChooser directoryChooser_;
+  MakeTurtleCommand makeTurtle_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   std::function<void()> chooserPalette_;

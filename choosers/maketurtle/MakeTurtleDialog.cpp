@@ -6,11 +6,14 @@
 
 #include "choosers/LogoText.h"
 #include "choosers/maketurtle/NumericEdit.h"
+#include "choosers/maketurtle/ShapePreview.h"
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/heap/Roots.h"
 #include "core/values/Predicates.h"
+#include "core/workspace/Workspace.h"
+#include "environment/MainWindow.h"
 #include "graphics/World.h"
 #include "graphics/canvas/Stamp.h"
 #include "graphics/images/Pictures.h"
@@ -32,7 +35,8 @@ namespace {
 constexpr MessageId kDrawPreview = WM_USER + 100;
 constexpr std::size_t kNameLimit = 16;
 constexpr std::size_t kAngleTextLimit = 20;
-constexpr int kPreviewSide = 64;
+// The variable that holds the phases chosen for the shape.
+constexpr std::string_view kPhasesVariable = "intern.shape";
 
 // The primitive codes whose names the chooser text uses.
 enum : std::uint16_t {
@@ -73,36 +77,6 @@ DialogTemplate MakeTurtleTemplate() {
       C(132, B, kPush, 126, 126, 38, 14),
   };
   return d;
-}
-
-// Draws [image]'s colour bitmap through its mask into [dc], scaled down to
-// fit kPreviewSide and centred in [box] (the frame's client area). A box's
-// image shows at most its top-left kPreviewSide square, unscaled.
-void DrawPreviewImage(raster::DeviceContext& dc, const raster::Rect& box, const raster::ColorBitmap& colour,
-                      const raster::MonoBitmap* mask, int width, int height, bool boxShape) {
-  width = std::min(width, colour.Width());
-  height = std::min(height, colour.Height());
-  if (boxShape) {
-    width = std::min(width, kPreviewSide);
-    height = std::min(height, kPreviewSide);
-  }
-  int w = width, h = height;
-  if (std::max(w, h) > kPreviewSide) {
-    if (w >= h) {
-      h = std::max(1, h * kPreviewSide / w);
-      w = kPreviewSide;
-    } else {
-      w = std::max(1, w * kPreviewSide / h);
-      h = kPreviewSide;
-    }
-  }
-  const int x0 = (box.Width() - w - 2) / 2 + 1, y0 = (box.Height() - h - 2) / 2 + 1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int sx = x * width / w, sy = y * height / h;
-      if (mask != nullptr && sx < mask->Width() && sy < mask->Height() && mask->Bit(sx, sy)) continue;
-      dc.SetPixel(x0 + x, y0 + y, colour.Pixel(sx, sy));
-    }
 }
 
 }  // namespace
@@ -157,7 +131,10 @@ void TMakeTurtleDialog::SetupWindow() {
   EnableItem(kRun, request_.runEnabled);
   EnableItem(IDOK, request_.okEnabled);
   EnableItem(kShape, !request_.shapeLocked && Choosers().image != nullptr);
-  EnableItem(kHeadingChooser, Choosers().angle != nullptr);
+  EnableItem(kHeadingChooser, Choosers().angle != nullptr && !request_.shapeOnly);
+  if (request_.shapeOnly) {
+    for (int id : {kX, kY, kHeading, kPenDown, kShown, kTell, kFixedPhase}) EnableItem(id, false);
+  }
   // The program has no help viewer to show the topic in.
   EnableItem(kHelp, false);
   if (!request_.runEnabled) SetDefaultId(IDOK);
@@ -235,10 +212,21 @@ void TMakeTurtleDialog::ChooseShape() {
   std::string name;
   std::vector<int> phases;
   const int answer = Choosers().image ? Choosers().image(*this, name, phases) : 2;
-  SetFocusItem(kRun);
+  SetFocusItem(request_.runEnabled ? kRun : IDOK);
   if (answer == 2) return;
   values_.shape = name;
   request_.currentPicture = core::kNil;
+  if (!phases.empty()) {
+    // The phases chosen make a picture of their own, which the shape text
+    // names through a variable of the program's; one that cannot be read
+    // gives the empty picture.
+    core::Node picture = ShapePhases(L_, name, phases);
+    core::Rooted roots(L_, picture);
+    core::ClearErrorState(L_);
+    if (picture == core::kNil) picture = graphics::World(L_).turtles.emptyImage;
+    core::SetBuriedVariable(L_, picture, kPhasesVariable);
+    values_.shape = ":" + std::string(kPhasesVariable);
+  }
   DrawShapePreview();
 }
 
@@ -376,6 +364,28 @@ void MakeTurtleAtPoint(core::Interp& L, Window* parent, int x, int y) {
     return;
   }
   L.workspace.environmentModified = true;
+}
+
+std::optional<std::string> EditShape(core::Interp& L, Window* parent, std::string_view name, core::Node picture) {
+  const std::string own = ":" + std::string(name);
+  core::SetBuriedVariable(L, picture, name);
+  MakeTurtleValues values;
+  values.name = std::string(name);
+  values.shape = own;
+  MakeTurtleRequest request;
+  request.captionText = 14;
+  request.nameEditable = false;
+  request.runEnabled = false;
+  request.okEnabled = true;
+  request.shapeOnly = true;
+  const int answer = ExecDialog(std::make_unique<TMakeTurtleDialog>(L, parent, request, values));
+  core::SetBuriedVariable(L, core::kNil, name);
+  if (answer != IDOK || values.shape == own) return std::nullopt;
+  return values.shape;
+}
+
+void InstallMakeTurtleCommand(core::Interp& L, environment::TMainWindow& main) {
+  main.SetMakeTurtleCommand([&L, &main](int x, int y) { MakeTurtleAtPoint(L, &main, x, y); });
 }
 
 }  // namespace kestrawn::choosers

@@ -10,6 +10,7 @@
 
 #include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "choosers/maketurtle/NumericEdit.h"
+#include "choosers/maketurtle/ShapePreview.h"
 #include "choosers/palette/ButtonPalette.h"
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
@@ -21,6 +22,7 @@
 #include "graphics/images/Masks.h"
 #include "graphics/images/Pictures.h"
 #include "graphics/images/ShapeFiles.h"
+#include "graphics/turtles/TurtleRecord.h"
 #include "platform/dialog/Control.h"
 #include "platform/system/Beep.h"
 #include "platform/system/MessageQueue.h"
@@ -36,7 +38,6 @@ namespace {
 constexpr MessageId kDrawPreviews = WM_USER + 103;
 constexpr int kLabelBuffer = 32;
 constexpr int kInstructionEditLimit = 63;
-constexpr int kPreviewSide = 64;
 constexpr raster::ColorRef kPreviewGrey = 0x808080;
 
 DialogTemplate ButtonEditTemplate() {
@@ -133,9 +134,6 @@ void TButtonEditDialog::SetupWindow() {
   if (hiddenMode_) HiddenMode();
   else if (pictureMode_) PictureMode();
   else TextMode();
-  // The picture editor that would edit the faces is not part of this
-  // program.
-  EnableItem(kEditPicture, false);
 }
 
 void TButtonEditDialog::TextMode() {
@@ -143,7 +141,7 @@ void TButtonEditDialog::TextMode() {
   ShowItem(kUpPreview, false);
   ShowItem(kDownPreview, false);
   for (int id : {109, 110, 111, 112}) ShowItem(id, true);
-  for (int id : {kLoadPicture, kFrame}) EnableItem(id, false);
+  for (int id : {kLoadPicture, kEditPicture, kFrame}) EnableItem(id, false);
   EnableItem(kLabel, true);
 }
 
@@ -152,7 +150,10 @@ void TButtonEditDialog::PictureMode() {
   ShowItem(kUpPreview, true);
   ShowItem(kDownPreview, true);
   for (int id : {109, 110, 111, 112}) ShowItem(id, false);
-  EnableItem(kLoadPicture, MakeTurtleChoosersInUse().image != nullptr);
+  // Loading and editing both choose the shape through the image dialog.
+  const bool chooser = MakeTurtleChoosersInUse().image != nullptr;
+  EnableItem(kLoadPicture, chooser);
+  EnableItem(kEditPicture, chooser);
   EnableItem(kFrame, true);
   EnableItem(kLabel, false);
   Post(kDrawPreviews);
@@ -162,7 +163,7 @@ void TButtonEditDialog::HiddenMode() {
   ShowItem(kUpPreview, false);
   ShowItem(kDownPreview, false);
   for (int id : {109, 110, 111, 112}) ShowItem(id, true);
-  for (int id : {kLoadPicture, kFrame, kLabel}) EnableItem(id, false);
+  for (int id : {kLoadPicture, kEditPicture, kFrame, kLabel}) EnableItem(id, false);
 }
 
 void TButtonEditDialog::Unfold() {
@@ -176,21 +177,33 @@ void TButtonEditDialog::LoadPicture() {
   std::vector<int> phases;
   const auto& image = MakeTurtleChoosersInUse().image;
   if (!image || image(*this, name, phases) == 2 || name.empty()) return;
-  core::Node picture = core::kNil;
+  std::sort(phases.begin(), phases.end());
+  TakePicture(name, phases);
+}
+
+// The faces are edited in the make-turtle dialog, which serves as the shape
+// editor: it opens on the record's pictures (the default turtle shape when
+// there are none) under the buried name intern.edit, with only its shape
+// button, OK and Cancel to use. What it can do there is choose another
+// shape, a file or a variable (phases of either come back in the variable
+// intern.shape), and see it in its preview; after OK that shape is loaded
+// as button 115 loads a file. The pictures themselves are not changed
+// there.
+void TButtonEditDialog::EditPicture() {
+  core::Node pictures = def_.pictures;
+  if (pictures == core::kNil && L_.turtleTemplate != core::kNil)
+    pictures = graphics::TurtleAt(L_, L_.turtleTemplate)->shape;
+  core::Rooted roots(L_, pictures);
+  const std::optional<std::string> shape = EditShape(L_, this, "intern.edit", pictures);
+  SetFocusItem(kEditPicture);
+  if (shape) TakePicture(*shape, {});
+}
+
+void TButtonEditDialog::TakePicture(const std::string& shape, const std::vector<int>& phases) {
+  // The first two of the phases chosen become the faces (one is taken
+  // twice).
+  core::Node picture = ShapePhases(L_, shape, phases);
   core::Rooted roots(L_, picture);
-  if (name[0] == ':') {
-    picture = VariablePicture(L_, name.substr(1));
-  } else {
-    std::sort(phases.begin(), phases.end());
-    graphics::ShapeFileState& S = graphics::World(L_).images.shapeFile;
-    const std::string saved = S.currentFileName;
-    S.currentFileName = name;
-    // With phases chosen, the first of them and the next; else the first two.
-    if (phases.size() >= 2 && phases[1] == phases[0] + 1) picture = graphics::LoadShapeFile(L_, phases[0] - 1, 2);
-    else if (!phases.empty()) picture = graphics::LoadShapeFile(L_, phases[0] - 1, phases.size() >= 2 ? 1 : 2);
-    else picture = graphics::LoadShapeFile(L_, 0, 2);
-    S.currentFileName = saved;
-  }
   // A picture that cannot be read leaves the record's pictures as they were.
   if (L_.errors.code != 0 || PictureImages(L_, picture) == 0) {
     MessageBeep(0);
@@ -247,26 +260,17 @@ void TButtonEditDialog::UpdatePreviews() {
   for (int i = 0; i < 2; ++i) {
     Control* frame = Item(i == 0 ? kUpPreview : kDownPreview);
     if (frame == nullptr || !frame->IsCreated()) continue;
+    // The faces are opaque: their masks are not drawn.
+    graphics::ImageView face;
     std::shared_ptr<raster::ColorBitmap> pixels;
-    if (W != nullptr && i < n) pixels = W->gdi.Get(graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, i)).bitmap);
+    if (W != nullptr && i < n) {
+      face = graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, i));
+      pixels = W->gdi.Get(face.bitmap);
+    }
     DrawIntoWindow(*frame, [&](raster::DeviceContext& dc) {
       const raster::Rect box = ToRaster(frame->ClientRect());
       dc.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, raster::Brush::Solid(kPreviewGrey));
-      if (!pixels) return;
-      int w = pixels->Width(), h = pixels->Height();
-      if (std::max(w, h) > kPreviewSide) {
-        if (w >= h) {
-          h = std::max(1, h * kPreviewSide / w);
-          w = kPreviewSide;
-        } else {
-          w = std::max(1, w * kPreviewSide / h);
-          h = kPreviewSide;
-        }
-      }
-      const int x0 = (box.Width() - w) / 2, y0 = (box.Height() - h) / 2;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          dc.SetPixel(x0 + x, y0 + y, pixels->Pixel(x * pixels->Width() / w, y * pixels->Height() / h));
+      if (pixels) DrawPreviewImage(dc, box, *pixels, nullptr, face.width, face.height, false);
     });
   }
 }
@@ -279,6 +283,7 @@ LResult TButtonEditDialog::OnCommand(Message& m) {
       case kHidden: HiddenMode(); return 0;
       case kShowAll: Unfold(); return 0;
       case kLoadPicture: LoadPicture(); return 0;
+      case kEditPicture: EditPicture(); return 0;
       case kFrame: MakeFrame(); return 0;
       default: break;
     }

@@ -119,12 +119,12 @@ TEST_F(GraphicsMouseTest, PopupMenuOverATurtleAndElsewhere) {
       choose = 351;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, ox, oy);
       Press(WM_RBUTTONUP, 0, ox, oy);
-      EXPECT_EQ(items, (std::vector<std::string>{"351 Pen &up", "352 &Move"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"350 &Edit turtle...", "351 Pen &up", "352 &Move"}));
     } else if (i == 1) {
       EXPECT_TRUE(Shows("penup"));
       choose = 0;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
-      EXPECT_EQ(items, (std::vector<std::string>{"302 &Graphics screen", "403 Clear g&raphics"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"350 &New turtle...", "302 &Graphics screen", "403 Clear g&raphics"}));
       // With the option off the right button does nothing.
       items.clear();
       L->workspace.options.rightClicks = false;
