@@ -18,7 +18,7 @@
 #include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
 #include "platform/window/Dialog.h"
-#include "tests/environment/OffscreenProgram.h"
+#include "tests/choosers/ScriptedDialogs.h"
 
 namespace kestrawn::choosers {
 namespace {
@@ -28,31 +28,12 @@ using platform::TemplateDialog;
 using platform::IDOK;
 using platform::IDCANCEL;
 
-[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
-
-class ButtonEditDialogTest : public environment::testing::OffscreenProgram<> {
+class ButtonEditDialogTest : public testing::ScriptedDialogProgram {
  protected:
   void SetUp() override {
-    OffscreenProgram::SetUp();
+    ScriptedDialogProgram::SetUp();
     font = fonts_->Stock(raster::StockFont::System);
-    oldBeep_ = platform::SetBeepSink([this](int) { ++beeps; });
   }
-  void TearDown() override {
-    platform::SetBeepSink(oldBeep_);
-    platform::SetDialogTestHook({});
-    OffscreenProgram::TearDown();
-  }
-  void Script(std::function<void(TemplateDialog&)> script) {
-    platform::SetDialogTestHook([script](platform::Dialog& d) {
-      script(static_cast<TemplateDialog&>(d));
-      platform::PumpPendingMessages();
-      if (!d.Ended()) {
-        ADD_FAILURE() << "the dialog was left open";
-        d.EndDialog(2);
-      }
-    });
-  }
-  static bool Open(TemplateDialog& d) { return !static_cast<platform::Dialog&>(d).Ended(); }
 
   // A text button's record at the default place of button 1.
   static ButtonDef TextButton(std::string label, std::int16_t width) {
@@ -67,24 +48,12 @@ class ButtonEditDialogTest : public environment::testing::OffscreenProgram<> {
 
   // A picture of one 3 x 2 image, held by the variable p.
   core::Node PictureInP() {
-    graphics::TurtleWorld& W = *world;
-    raster::BitmapHandle bitmap = W.guarded.GuardedCreateCompatibleBitmap(3, 2);
-    W.gdi.Get(bitmap)->Fill(0x0000FF);
-    graphics::OwnedBitmaps owned(W.gdi, bitmap, {});
-    core::Node image = graphics::NewImageNode(*L, owned, 0, 0, 3, 2);
-    core::Rooted roots(*L, image);
-    core::Node picture = graphics::NewPictureOf(*L, std::span<const core::Node>(&image, 1));
-    roots.Add(picture);
-    core::Node p = core::InternWord(*L, "p");
-    core::At<core::WordRecord>(*L, p)->value = picture;
+    core::Node picture = Picture({0x0000FF}, 3, 2);
+    SetValue("p", picture);
     return picture;
   }
 
   raster::Font font;
-  int beeps = 0;
-
- private:
-  std::function<void(int)> oldBeep_;
 };
 
 TEST_F(ButtonEditDialogTest, ALabelCannotOutgrowItsButtonNorIsItErasedWhenTooWide) {
