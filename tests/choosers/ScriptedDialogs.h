@@ -1,8 +1,8 @@
 // The offscreen program for tests that work dialogs from inside their modal
 // runs: scripts queued for the dialogs in the order they open (a dialog
 // opened from a script's dialog takes the next script), a count of the
-// beeps, pictures of coloured images, and a scratch directory for shape
-// files.
+// beeps, the image dialog's answer, pictures of coloured images, and a
+// scratch directory for shape files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "core/dict/Dictionary.h"
 #include "core/heap/Roots.h"
 #include "graphics/images/Pictures.h"
@@ -38,6 +39,7 @@ class ScriptedDialogProgram : public environment::testing::OffscreenProgram<> {
   }
   void TearDown() override {
     EXPECT_TRUE(scripts_.empty()) << scripts_.size() << " dialog(s) meant to open did not";
+    SetMakeTurtleChoosers({});
     platform::SetBeepSink(oldBeep_);
     platform::SetDialogTestHook({});
     if (!scratch_.empty()) {
@@ -51,6 +53,17 @@ class ScriptedDialogProgram : public environment::testing::OffscreenProgram<> {
   // its dialog open fails.
   void Script(std::function<void(platform::TemplateDialog&)> script) { scripts_.push_back(std::move(script)); }
   static bool Open(platform::TemplateDialog& d) { return !static_cast<platform::Dialog&>(d).Ended(); }
+
+  // The image dialog of the shape buttons answers [name] with [phases].
+  void ChooseImage(std::string name, std::vector<int> phases = {}) {
+    MakeTurtleChoosers c;
+    c.image = [name, phases](platform::Window&, std::string& chosen, std::vector<int>& chosenPhases) {
+      chosen = name;
+      chosenPhases = phases;
+      return 1;
+    };
+    SetMakeTurtleChoosers(std::move(c));
+  }
 
   // A picture of one [width] x [height] image filled with each colour.
   core::Node Picture(std::initializer_list<raster::ColorRef> colours, int width, int height) {

@@ -57,20 +57,8 @@ class MakeTurtleDialogTest : public testing::ScriptedDialogProgram {
     graphics::InitTurtleWorld(*L);
   }
   void TearDown() override {
-    SetMakeTurtleChoosers({});
     platform::SetPopupMenuTestHook({});
     ScriptedDialogProgram::TearDown();
-  }
-
-  // The shape button's image dialog answers [name] with [phases].
-  void ChooseImage(std::string name, std::vector<int> phases = {}) {
-    MakeTurtleChoosers c;
-    c.image = [name, phases](platform::Window&, std::string& chosen, std::vector<int>& chosenPhases) {
-      chosen = name;
-      chosenPhases = phases;
-      return 1;
-    };
-    SetMakeTurtleChoosers(std::move(c));
   }
 
   // A right click at the canvas point of the turtle coordinates (x, y)
