@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "choosers/ChooserTemplates.h"
 #include "choosers/LogoText.h"
 #include "choosers/maketurtle/NumericEdit.h"
 #include "choosers/maketurtle/ShapePreview.h"
@@ -55,30 +56,6 @@ MakeTurtleChoosers& Choosers() {
   return choosers;
 }
 
-DialogTemplate MakeTurtleTemplate() {
-  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
-  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  const auto S = ControlKind::Static;
-  const auto B = ControlKind::Button;
-  const auto E = ControlKind::Edit;
-  const auto C = ControlItem;
-  DialogTemplate d = CentredDialog("CHMakeTurtle", 170, 147);
-  d.controls = {
-      C(300, S, SS_LEFT, 6, 8, 32, 10),    C(200, E, kEdit, 40, 6, 72, 12),
-      C(301, S, SS_LEFT, 6, 26, 32, 10),   C(201, E, kEdit, 40, 24, 40, 12),
-      C(302, S, SS_LEFT, 6, 42, 32, 10),   C(202, E, kEdit, 40, 40, 40, 12),
-      C(208, B, kPush, 6, 57, 32, 14),     C(203, E, kEdit, 40, 58, 40, 12),
-      C(206, B, kPush, 6, 76, 74, 14),     C(121, S, SS_BLACKFRAME, 118, 24, 42, 42),
-      C(204, B, kCheck, 6, 96, 78, 10),    C(205, B, kCheck, 6, 108, 78, 10),
-      C(207, B, kCheck, 88, 96, 78, 10),   C(209, B, kCheck, 88, 108, 78, 10),
-      C(107, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 126, 36, 14),
-      C(IDOK, B, kPush, 46, 126, 36, 14),  C(IDCANCEL, B, kPush, 86, 126, 36, 14),
-      C(132, B, kPush, 126, 126, 38, 14),
-  };
-  return d;
-}
-
 }  // namespace
 
 void SetMakeTurtleChoosers(MakeTurtleChoosers choosers) { Choosers() = std::move(choosers); }
@@ -87,7 +64,7 @@ const MakeTurtleChoosers& MakeTurtleChoosersInUse() { return Choosers(); }
 
 TMakeTurtleDialog::TMakeTurtleDialog(core::Interp& L, Window* parent, const MakeTurtleRequest& request,
                                      MakeTurtleValues& values)
-    : TBaseDialog(parent, MakeTurtleTemplate()), L_(L), request_(request), values_(values) {}
+    : TBaseDialog(parent, ChooserTemplate("CHMakeTurtle")), L_(L), request_(request), values_(values) {}
 
 const MessageTable& TMakeTurtleDialog::Table() {
   static const MessageTable table = MessageTable::Of<TMakeTurtleDialog>(
@@ -106,11 +83,9 @@ Control* TMakeTurtleDialog::MakeControl(const ControlTemplate& t, const Rect& re
 void TMakeTurtleDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
   SetText(environment::DialogText(request_.captionText));
-  const std::pair<int, std::uint16_t> texts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingChooser, 20},
-                                                 {kShape, 21}, {kPenDown, 22}, {kShown, 23}, {kTell, 24},
-                                                 {kFixedPhase, 13}, {kRun, 3}, {IDOK, 4}, {IDCANCEL, 2},
-                                                 {kHelp, 5}};
-  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  environment::SetItemTexts(*this, {{300, 17}, {301, 18}, {302, 19}, {kHeadingChooser, 20}, {kShape, 21},
+                                    {kPenDown, 22}, {kShown, 23}, {kTell, 24}, {kFixedPhase, 13}, {kRun, 3},
+                                    {IDOK, 4}, {IDCANCEL, 2}, {kHelp, 5}});
   if (auto* name = ItemAs<EditControl>(kName)) name->SetLimit(static_cast<int>(kNameLimit));
   SetDlgItemText(kName, values_.name);
   shownX_ = RealText(values_.x);

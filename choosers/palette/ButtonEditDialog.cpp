@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "choosers/ChooserTemplates.h"
 #include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "choosers/maketurtle/NumericEdit.h"
 #include "choosers/maketurtle/ShapePreview.h"
@@ -40,40 +41,13 @@ constexpr int kLabelBuffer = 32;
 constexpr int kInstructionEditLimit = 63;
 constexpr raster::ColorRef kPreviewGrey = 0x808080;
 
-DialogTemplate ButtonEditTemplate() {
-  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  const auto S = ControlKind::Static;
-  const auto B = ControlKind::Button;
-  const auto E = ControlKind::Edit;
-  const auto C = ControlItem;
-  DialogTemplate d = CentredDialog("OTAZKABUT", 193, 159);
-  d.controls = {
-      C(117, S, SS_LEFT, 9, 22, 40, 10),       C(101, E, kEdit, 50, 20, 85, 12),
-      C(103, S, SS_LEFT, 9, 46, 40, 10),       C(104, E, kEdit, 50, 44, 85, 12),
-      C(IDOK, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 145, 9, 44, 15),
-      C(IDCANCEL, B, kPush, 145, 30, 44, 15),  C(131, B, kPush, 145, 51, 44, 15),
-      C(113, B, kRadio | WS_GROUP, 10, 73, 40, 10), C(114, B, kRadio, 52, 73, 48, 10),
-      C(116, B, kRadio, 103, 73, 40, 10),      C(900, S, SS_BLACKRECT, -1, 70, 196, 1),
-      C(105, S, SS_LEFT, 10, 92, 24, 10),      C(106, E, kEdit | WS_GROUP, 35, 90, 25, 12),
-      C(107, S, SS_LEFT, 70, 92, 24, 10),      C(108, E, kEdit, 95, 90, 25, 12),
-      C(109, S, SS_LEFT, 10, 109, 24, 10),     C(110, E, kEdit, 35, 107, 25, 12),
-      C(111, S, SS_LEFT, 70, 109, 24, 10),     C(112, E, kEdit, 95, 107, 25, 12),
-      C(121, S, SS_BLACKFRAME, 35, 112, 39, 42), C(122, S, SS_BLACKFRAME, 81, 112, 39, 42),
-      C(115, B, kPush, 134, 93, 55, 15),       C(118, B, kPush, 134, 114, 55, 15),
-      C(119, B, kPush, 134, 135, 55, 15),      C(102, S, SS_LEFT, 203, 145, 40, 10),
-  };
-  return d;
-}
-
 int PictureImages(core::Interp& L, core::Node picture) { return graphics::PictureLength(L, picture); }
 
 }  // namespace
 
 TButtonEditDialog::TButtonEditDialog(core::Interp& L, Window* parent, ButtonDef& def, int index,
                                      raster::Font systemFont)
-    : TEditLineDialog(parent, ButtonEditTemplate(), environment::DialogText(478) + " " + std::to_string(index),
+    : TEditLineDialog(parent, ChooserTemplate("OTAZKABUT"), environment::DialogText(478) + " " + std::to_string(index),
                       environment::DialogText(479), label_, kLabelBuffer),
       L_(L),
       def_(def),
@@ -107,11 +81,9 @@ bool TButtonEditDialog::LabelFits(const std::string& label) const {
 
 void TButtonEditDialog::SetupWindow() {
   TEditLineDialog::SetupWindow();
-  const std::pair<int, std::uint16_t> texts[] = {{kShowAll, 53}, {117, 152}, {103, 153}, {kTextFace, 154},
-                                                 {kPictureFace, 155}, {kHidden, 156}, {kLoadPicture, 21},
-                                                 {kEditPicture, 157}, {kFrame, 158}, {109, 64}, {111, 65},
-                                                 {105, 18}, {107, 19}};
-  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  environment::SetItemTexts(*this, {{kShowAll, 53}, {117, 152}, {103, 153}, {kTextFace, 154}, {kPictureFace, 155},
+                                    {kHidden, 156}, {kLoadPicture, 21}, {kEditPicture, 157}, {kFrame, 158},
+                                    {109, 64}, {111, 65}, {105, 18}, {107, 19}});
   CheckDlgButton(hiddenMode_ ? kHidden : pictureMode_ ? kPictureFace : kTextFace, 1);
   if (pictureMode_ || hiddenMode_) {
     EnableItem(kShowAll, false);
