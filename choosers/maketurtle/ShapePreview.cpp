@@ -29,13 +29,19 @@ core::Node ShapePhases(core::Interp& L, std::string_view shape, const std::vecto
   }
   if (L.errors.code != 0) return core::kNil;
   if (phases.empty()) return whole;
-  std::vector<core::Node> images;
   const int n = graphics::PictureLength(L, whole);
+  std::vector<int> taken;
   for (int p : phases) {
-    if (p >= 1 && p <= n) images.push_back(graphics::PictureImage(L, whole, p - 1));
+    if (p >= 1 && p <= n) taken.push_back(p - 1);
   }
-  // The images stay reachable through [whole].
-  return images.empty() ? core::kNil : graphics::NewPictureOf(L, images);
+  if (taken.empty()) return core::kNil;
+  // The new picture's allocation may move the images: each is registered.
+  std::vector<core::Node> images(taken.size(), core::kNil);
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    images[i] = graphics::PictureImage(L, whole, taken[i]);
+    roots.Add(images[i]);
+  }
+  return graphics::NewPictureOf(L, images);
 }
 
 void DrawPreviewImage(raster::DeviceContext& dc, const raster::Rect& box, const raster::ColorBitmap& colour,

@@ -22,8 +22,8 @@ namespace kestrawn::choosers {
 inline constexpr int kPreviewSide = 64;
 
 // The picture of the shape text [shape] (":" and a variable's name, or a
-// shape file's name) made of its phases [phases] (1-based, ascending; empty
-// for every phase; phases the picture lacks are left out). Nil with the
+// shape file's name) made of its phases [phases] (1-based, in the order
+// given; empty for every phase; phases the picture lacks are left out). Nil with the
 // error set when the variable holds no picture or the file cannot be read;
 // nil without an error when none of the phases exists.
 core::Node ShapePhases(core::Interp& L, std::string_view shape, const std::vector<int>& phases);

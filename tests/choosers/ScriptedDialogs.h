@@ -19,6 +19,8 @@
 #include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "core/dict/Dictionary.h"
 #include "core/heap/Roots.h"
+#include "core/values/Words.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/images/Pictures.h"
 #include "platform/dialog/DialogDriver.h"
 #include "platform/dialog/TemplateDialog.h"
@@ -68,16 +70,24 @@ class ScriptedDialogProgram : public environment::testing::OffscreenProgram<> {
   // A picture of one [width] x [height] image filled with each colour.
   core::Node Picture(std::initializer_list<raster::ColorRef> colours, int width, int height) {
     graphics::TurtleWorld& W = *world;
-    std::vector<core::Node> images;
+    // The collector moves nodes: every image waiting here is registered.
+    std::vector<core::Node> images(colours.size(), core::kNil);
     core::Rooted roots(*L);
+    for (core::Node& image : images) roots.Add(image);
+    std::size_t i = 0;
     for (raster::ColorRef colour : colours) {
       raster::BitmapHandle bitmap = W.guarded.GuardedCreateCompatibleBitmap(width, height);
       W.gdi.Get(bitmap)->Fill(colour);
       graphics::OwnedBitmaps owned(W.gdi, bitmap, {});
-      images.push_back(graphics::NewImageNode(*L, owned, 0, 0, width, height));
-      roots.Add(images.back());
+      images[i++] = graphics::NewImageNode(*L, owned, 0, 0, width, height);
     }
     return graphics::NewPictureOf(*L, images);
+  }
+  // [picture] as the shape file [name] of the image directory.
+  void SaveShapeFile(std::string_view name, core::Node picture) {
+    core::Rooted roots(*L, picture);
+    core::Node word = core::MakeTextWord(*L, name);
+    graphics::SaveImageFile(*L, word, picture);
   }
   // [value] as the value of the variable [name].
   void SetValue(std::string_view name, core::Node value) {

@@ -285,7 +285,7 @@ TEST_F(MakeTurtleDialogTest, PhasesOfAShapeBecomeTheBuriedVariableInternShape) {
   L->files.imagePath = Scratch();
   core::Node picture = Picture({raster::kBlack, 0x0000FF, 0x00FF00, 0xFF0000}, 3, 2);
   core::Rooted roots(*L, picture);
-  graphics::SaveImageFile(*L, core::MakeTextWord(*L, "four"), picture);
+  SaveShapeFile("four", picture);
   ASSERT_EQ(L->errors.code, 0);
   ChooseImage("four", {2, 3});
   L->workspace.environmentModified = false;

@@ -53,6 +53,7 @@ class ButtonEditDialogTest : public testing::ScriptedDialogProgram {
   // A picture of one 3 x 2 image, held by the variable p.
   core::Node PictureInP() {
     core::Node picture = Picture({0x0000FF}, 3, 2);
+    core::Rooted roots(*L, picture);
     SetValue("p", picture);
     return picture;
   }
@@ -204,7 +205,8 @@ raster::ColorRef PreviewColour(TemplateDialog& d, int id) {
 struct EditorSeen {
   std::string caption, name;
   bool nameEnabled = true, xEnabled = true, runEnabled = true, okEnabled = false, shapeEnabled = false;
-  core::Node edited = core::kNil;
+  // Nodes move: what the variable held is compared while the editor is open.
+  bool editsTheRecords = false;
   bool buried = false;
 };
 
@@ -212,7 +214,7 @@ TEST_F(ButtonEditDialogTest, TheEditButtonTakesTheFacesChosenInTheShapeEditor) {
   L->files.imagePath = Scratch();
   core::Node faces = Picture({0xFF0000, 0x00FF00}, 4, 3);
   core::Rooted facesRoot(*L, faces);
-  graphics::SaveImageFile(*L, core::MakeTextWord(*L, "faces"), faces);
+  SaveShapeFile("faces", faces);
   ASSERT_EQ(L->errors.code, 0);
   core::Node picture = PictureInP();
   core::Rooted roots(*L, picture);
@@ -243,7 +245,7 @@ TEST_F(ButtonEditDialogTest, TheEditButtonTakesTheFacesChosenInTheShapeEditor) {
       seen.shapeEnabled = d.Item(M::kShape)->IsEnabled();
       core::Node record = core::FindWordByName(*L, "intern.edit");
       if (record != core::kNil) {
-        seen.edited = core::At<core::WordRecord>(*L, record)->value;
+        seen.editsTheRecords = core::At<core::WordRecord>(*L, record)->value == picture;
         seen.buried = (core::At<core::WordRecord>(*L, record)->flags & core::kFlagBuriedVariable) != 0;
       }
       platform::testing::ClickItem(d, M::kShape);
@@ -255,7 +257,7 @@ TEST_F(ButtonEditDialogTest, TheEditButtonTakesTheFacesChosenInTheShapeEditor) {
     EXPECT_EQ(seen.name, "intern.edit");
     EXPECT_FALSE(seen.nameEnabled || seen.xEnabled || seen.runEnabled) << "only the shape is edited there";
     EXPECT_TRUE(seen.okEnabled && seen.shapeEnabled);
-    EXPECT_EQ(seen.edited, picture) << "the editor works on the record's pictures";
+    EXPECT_TRUE(seen.editsTheRecords) << "the editor works on the record's pictures";
     EXPECT_TRUE(seen.buried);
     EXPECT_EQ(core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value, core::kNil)
         << "the editor's variable goes with it";
@@ -275,18 +277,19 @@ TEST_F(ButtonEditDialogTest, AButtonWithoutPicturesEditsTheDefaultTurtleShape) {
   ASSERT_NE(L->turtleTemplate, core::kNil);
   ChooseImage("missing");
   ButtonDef def = TextButton("Go", 123);
-  core::Node edited = core::kNil;
+  bool editsTheDefault = false;
   Script([](TemplateDialog& d) {
     platform::testing::ClickItem(d, D::kPictureFace);
     platform::testing::ClickItem(d, D::kEditPicture);
     d.PressButton(IDCANCEL);
   });
   Script([&](TemplateDialog& d) {
-    edited = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value;
+    editsTheDefault = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value ==
+                      graphics::TurtleAt(*L, L->turtleTemplate)->shape;
     d.PressButton(2);
   });
   EXPECT_FALSE(RunButtonEditDialog(*L, main.get(), def, 1, font));
-  EXPECT_EQ(edited, graphics::TurtleAt(*L, L->turtleTemplate)->shape);
+  EXPECT_TRUE(editsTheDefault);
   EXPECT_EQ(def.pictures, core::kNil);
 }
 
