@@ -1,6 +1,7 @@
 // The make-turtle dialog: RealText and its validator, the keystroke filter
-// of the number edits, the chooser's Logo text, and the command at a point
-// that keeps the numbers the user did not change.
+// of the number edits, the chooser's Logo text, the command at a point that
+// keeps the numbers the user did not change, the graphics window's popup
+// item over a turtle, a box and empty canvas, and chosen phases.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 // The button-edit dialog driven offscreen: labels that cannot outgrow their
 // button, the hidden face, instructions in their printed form, geometry
 // given by a changed size, the folded dialog, pictures that stay alive, the
-// 3D frame, and the right button that opens the dialog.
+// 3D frame, the faces chosen in the shape editor, and the right button that
+// opens the dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
