@@ -260,8 +260,9 @@ TEST_F(ButtonEditDialogTest, TheEditButtonTakesTheFacesChosenInTheShapeEditor) {
     EXPECT_TRUE(seen.okEnabled && seen.shapeEnabled);
     EXPECT_TRUE(seen.editsTheRecords) << "the editor works on the record's pictures";
     EXPECT_TRUE(seen.buried);
-    EXPECT_EQ(core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value, core::kNil)
-        << "the editor's variable goes with it";
+    // The record is packed: its value is copied before it is compared.
+    const core::Node left = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value;
+    EXPECT_EQ(left, core::kNil) << "the editor's variable goes with it";
     EXPECT_FALSE(L->dict.workspaceModified) << "a buried name is no change of the workspace";
     if (confirm) {
       ASSERT_EQ(graphics::PictureLength(*L, def.pictures), 2);
