@@ -309,39 +309,18 @@ LResult TLogoTextWindow::OnSize(Message&) {
   return 0;
 }
 
+// The grid follows the thumb while it is dragged.
 LResult TLogoTextWindow::OnHScroll(Message& m) {
   const int page = std::max(1, grid_.VisibleColumns() / 2);
-  int to = grid_.ScrollColumn();
-  switch (LowWord(m.wParam)) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= page; break;
-    case SB_PAGEDOWN: to += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: to = HighWord(m.wParam); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = grid_.MaxScrollColumn(); break;
-    default: return 0;
-  }
-  grid_.ScrollTo(to, grid_.ScrollRow());
+  if (const auto to = ScrollTarget(m.wParam, grid_.ScrollColumn(), page, grid_.MaxScrollColumn(), true))
+    grid_.ScrollTo(*to, grid_.ScrollRow());
   return 0;
 }
 
 LResult TLogoTextWindow::OnVScroll(Message& m) {
   const int page = std::max(1, grid_.VisibleRows());
-  int to = grid_.ScrollRow();
-  switch (LowWord(m.wParam)) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= page; break;
-    case SB_PAGEDOWN: to += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: to = HighWord(m.wParam); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = grid_.MaxScrollRow(); break;
-    default: return 0;
-  }
-  grid_.ScrollTo(grid_.ScrollColumn(), to);
+  if (const auto to = ScrollTarget(m.wParam, grid_.ScrollRow(), page, grid_.MaxScrollRow(), true))
+    grid_.ScrollTo(grid_.ScrollColumn(), *to);
   return 0;
 }
 

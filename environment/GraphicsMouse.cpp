@@ -450,33 +450,23 @@ void TGraphWindow::ScrollTo(int x, int y) {
   Update();
 }
 
-void TGraphWindow::ScrollBy(ScrollBar bar, std::uint16_t code, int thumb) {
+void TGraphWindow::ScrollBy(ScrollBar bar, WParam w) {
   const bool horizontal = bar == ScrollBar::Horizontal;
   const int pos = horizontal ? scrollX_ : scrollY_;
-  const int range = horizontal ? rangeX_ : rangeY_;
   const int page = horizontal ? ClientRect().Width() / 2 : ClientRect().Height();
-  int next = pos;
-  switch (code) {
-    case SB_LINEUP: next = pos - 1; break;
-    case SB_LINEDOWN: next = pos + 1; break;
-    case SB_PAGEUP: next = pos - page; break;
-    case SB_PAGEDOWN: next = pos + page; break;
-    case SB_THUMBPOSITION: next = thumb; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = range; break;
-    default: break;
-  }
-  if (horizontal) ScrollTo(next, scrollY_);
-  else ScrollTo(scrollX_, next);
+  const auto next = ScrollTarget(w, pos, page, horizontal ? rangeX_ : rangeY_);
+  if (!next) return;
+  if (horizontal) ScrollTo(*next, scrollY_);
+  else ScrollTo(scrollX_, *next);
 }
 
 LResult TGraphWindow::OnHScroll(Message& m) {
-  ScrollBy(ScrollBar::Horizontal, LowWord(m.wParam), static_cast<std::int16_t>(HighWord(m.wParam)));
+  ScrollBy(ScrollBar::Horizontal, m.wParam);
   return DefaultHandler(m);
 }
 
 LResult TGraphWindow::OnVScroll(Message& m) {
-  ScrollBy(ScrollBar::Vertical, LowWord(m.wParam), static_cast<std::int16_t>(HighWord(m.wParam)));
+  ScrollBy(ScrollBar::Vertical, m.wParam);
   return DefaultHandler(m);
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 #include "graphics/turtles/TurtleWorld.h"
+#include "platform/system/Clipboard.h"
 
 namespace kestrawn::environment {
 
@@ -302,6 +303,16 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   world->textRows = [mainWindow](core::Interp&) {
     TLogoTextWindow& text = mainWindow->TextWindow();
     return text.TextRowsForHeight(text.WindowRect().Height());
+  };
+  // Pictures go to the desktop's clipboard and come from it.
+  world->putClipboardPicture = [](core::Interp&, const graphics::ClipboardPicture& picture) {
+    return platform::SetClipboardBitmap(picture.bitmap, picture.palette.empty() ? nullptr : &picture.palette);
+  };
+  world->clipboardPicture = [](core::Interp&) -> std::optional<graphics::ClipboardPicture> {
+    std::optional<raster::ColorBitmap> bitmap = platform::GetClipboardBitmap();
+    if (!bitmap) return std::nullopt;
+    std::vector<raster::ColorRef> palette = platform::GetClipboardPalette().value_or(std::vector<raster::ColorRef>{});
+    return graphics::ClipboardPicture{std::move(*bitmap), std::move(palette)};
   };
   // mousestate reads the mouse now: the buttons and keys held and the
   // canvas pixel under the pointer.

@@ -184,7 +184,7 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   // After the canvas was replaced or resized: the ranges again, and the
   // view at the middle of the top.
   void CentreAfterCanvasChange();
-  void ScrollBy(platform::ScrollBar bar, std::uint16_t code, int thumb);
+  void ScrollBy(platform::ScrollBar bar, platform::WParam w);
   int scrollX_ = 0, scrollY_ = 0;
   int rangeX_ = 0, rangeY_ = 0;
   bool scrollBarsOn_ = false;

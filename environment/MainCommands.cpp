@@ -16,7 +16,9 @@
 #include "environment/tasks/TaskWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/images/BitmapFiles.h"
+#include "graphics/World.h"
 #include "platform/system/Beep.h"
+#include "platform/system/Clipboard.h"
 
 namespace kestrawn::environment {
 
@@ -73,11 +75,11 @@ bool TMainWindow::CommandAvailable(std::uint16_t command) const {
       return L_ != nullptr && static_cast<bool>(directoryChooser_);
     case cmMakeTurtle:
       return L_ != nullptr && static_cast<bool>(makeTurtle_);
-    // The pictures on the clipboard do not exist yet.
     case cmPrintOptions:
+      return false;
     case cmCopyPicture:
     case cmPastePicture:
-      return false;
+      return L_ != nullptr && graphics::FindWorld(*L_) != nullptr && ClipboardAvailable();
     case cmChooserPalette:
       return static_cast<bool>(chooserPalette_);
     case cmLoadProject:
@@ -158,7 +160,12 @@ LResult TMainWindow::OnCommand(Message& m) {
 }
 
 LResult TMainWindow::OnInitMenu(Message& m) {
-  if (auto* menu = reinterpret_cast<Menu*>(m.wParam); menu != nullptr && menu != &SystemMenu()) EnableCommands(*menu);
+  auto* menu = reinterpret_cast<Menu*>(m.wParam);
+  if (menu == nullptr || menu == &SystemMenu()) return 0;
+  EnableCommands(*menu);
+  // A popup menu (the graphics window's) offers to paste a picture only
+  // while the clipboard holds one.
+  if (menu != GetMenu() && !IsClipboardFormatAvailable(CF_BITMAP)) menu->Enable(cmPastePicture, MenuState::Grayed);
   return 0;
 }
 
@@ -354,6 +361,12 @@ void TMainWindow::DoCommand(std::uint16_t command) {
       break;
     case cmOpenPicture:
       OpenPictureCommand();
+      break;
+    case cmCopyPicture:
+      CopyPictureCommand();
+      break;
+    case cmPastePicture:
+      PastePictureCommand();
       break;
     case cmDirectory:
       DirectoryCommand();

@@ -106,6 +106,7 @@ const MessageTable& TMainWindow::Table() {
                                {WM_KILLFOCUS, &TMainWindow::OnFocus},
                                {WM_NCACTIVATE, &TMainWindow::OnNcActivate},
                                {WM_SIZE, &TMainWindow::OnSize},
+                               {WM_GETMINMAXINFO, &TMainWindow::OnGetMinMaxInfo},
                                {WM_TYPETEXT, &TMainWindow::OnTypeText},
                                {WM_DESTROY, &TMainWindow::OnDestroy},
                                {MM_MCINOTIFY, &TMainWindow::OnMciNotify},
@@ -242,6 +243,12 @@ void TMainWindow::RefitSplitGraphics() {
 
 LResult TMainWindow::OnSize(Message&) {
   if (IsVisible() && !IsIconic()) ApplyScreenLayout();
+  return 0;
+}
+
+// The window may be dragged larger than the screen.
+LResult TMainWindow::OnGetMinMaxInfo(Message& m) {
+  reinterpret_cast<MinMaxInfo*>(m.lParam)->maxTrackSize = {kLargestTrackSize, kLargestTrackSize};
   return 0;
 }
 

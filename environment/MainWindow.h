@@ -103,6 +103,9 @@ enum Command : std::uint16_t {
 inline constexpr std::uint32_t kRunIndicatorTimer = 3;
 inline constexpr int kRunIndicatorDelay = 500;
 
+// The largest width and height the user can drag the main window to.
+inline constexpr int kLargestTrackSize = 32767;
+
 class TMainWindow : public platform::TOwnerWindow {
  public:
   using GraphicsFactory =
@@ -291,6 +294,7 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::LResult OnFocus(platform::Message& m);
   platform::LResult OnNcActivate(platform::Message& m);
   platform::LResult OnSize(platform::Message& m);
+  platform::LResult OnGetMinMaxInfo(platform::Message& m);
   platform::LResult OnTypeText(platform::Message& m);
   platform::LResult OnDestroy(platform::Message& m);
   platform::LResult OnMciNotify(platform::Message& m);
@@ -309,6 +313,8 @@ class TMainWindow : public platform::TOwnerWindow {
   void EnableCommands(platform::Menu& menu);
   void ScreenSizesCommand();
   void OpenPictureCommand();
+  void CopyPictureCommand();
+  void PastePictureCommand();
   void DirectoryCommand();
   void MakeTurtleAtClick();
   void NewCommand();

@@ -1,6 +1,6 @@
 // The main window's commands on files: New, loading and saving project
-// files, the demonstration projects, opening a picture and choosing the
-// project directory.
+// files, the demonstration projects, opening a picture, copying and pasting
+// pictures through the clipboard, and choosing the project directory.
 //
 // They run while the interpreter waits for a line (the line editor's wait
 // lets messages through), so they change the workspace directly and then
@@ -17,6 +17,7 @@
 #include "core/files/FilePrimitives.h"
 #include "core/values/Words.h"
 #include "core/project/Project.h"
+#include "core/text/Texts.h"
 #include "core/workspace/Workspace.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/MainWindow.h"
@@ -104,6 +105,30 @@ void TMainWindow::OpenPictureCommand() {
     const std::string shown = RelativeTo(file, project ? L_->files.projectPath : L_->files.screenPath);
     core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, shown));
   }
+  graphics::RedrawAllTurtles(*L_);
+  L_->workspace.environmentModified = true;
+  core::ReportErrorInBox(*L_, 0, core::TitleKind::Loading, kOpenPictureTopic);
+}
+
+// Copy and paste act at any time, also at a poll of a running line: an
+// error already set there is the line's own and is left to it, and a turtle
+// batch that is open is left to finish its drawing.
+void TMainWindow::CopyPictureCommand() {
+  if (L_->errors.code != 0 || graphics::BatchOpen(*L_)) return;
+  core::Node word = core::MakeTextWord(*L_, core::FetchText(*L_, core::kTextClipboardWord));
+  core::Rooted root(*L_, word);
+  graphics::SaveScreenFile(*L_, word);
+  // A copy that failed is told here, not to the next line that runs.
+  core::ReportErrorInBox(*L_, 0, core::TitleKind::Command);
+}
+
+void TMainWindow::PastePictureCommand() {
+  if (L_->errors.code != 0 || graphics::BatchOpen(*L_)) return;
+  const std::string word = core::FetchText(*L_, core::kTextClipboardWord);
+  graphics::BeginTurtleBatch(*L_);
+  const bool done = graphics::LoadScreenFile(*L_, 0, 0, 0, 0, word, raster::kBlack, false);
+  graphics::AbandonTurtleBatch(*L_);
+  if (!done) core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, word));
   graphics::RedrawAllTurtles(*L_);
   L_->workspace.environmentModified = true;
   core::ReportErrorInBox(*L_, 0, core::TitleKind::Loading, kOpenPictureTopic);

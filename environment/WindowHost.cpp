@@ -254,6 +254,11 @@ std::optional<std::string> WindowHost::ClipboardData(std::string_view format) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+bool WindowHost::SetClipboardData(std::string_view format, std::string_view data) {
+  const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+  return platform::SetClipboardData(RegisterClipboardFormat(format), bytes);
+}
+
 std::optional<std::vector<core::ClipboardFormat>> WindowHost::ClipboardFormats() {
   if (!ClipboardAvailable()) return std::nullopt;
   std::vector<core::ClipboardFormat> formats;

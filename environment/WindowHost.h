@@ -124,6 +124,7 @@ class WindowHost : public core::Host,
   std::string ClipboardText() override;
   bool SetClipboardText(std::string_view text) override;
   std::optional<std::string> ClipboardData(std::string_view format) override;
+  bool SetClipboardData(std::string_view format, std::string_view data) override;
   std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override;
 
   // ---- the editor of edit and editfile ----

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Interp.h"
 #include "graphics/boxes/BoxState.h"
@@ -18,6 +19,7 @@
 #include "graphics/images/ImageState.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleSet.h"
+#include "platform/raster/ColorBitmap.h"
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/GuardedGdi.h"
 #include "platform/raster/ProgramPalette.h"
@@ -50,6 +52,13 @@ struct TurtleWorldConfig {
   // Whether the display keeps a hardware palette, and its size.
   bool paletteDisplay = false;
   int devicePaletteSize = 256;
+};
+
+// A picture on the clipboard: its bitmap, and the colours of the palette
+// that goes with it (on palette displays; empty otherwise).
+struct ClipboardPicture {
+  raster::ColorBitmap bitmap;
+  std::vector<raster::ColorRef> palette;
 };
 
 struct TurtleWorld {
@@ -95,6 +104,13 @@ struct TurtleWorld {
   // setts then changes nothing and getts answers the text device's rows.
   std::function<void(core::Interp&, int rows)> setTextRows;
   std::function<int(core::Interp&)> textRows;
+  // The clipboard's picture, set by the windowed environment: putting one on
+  // the emptied clipboard (false when it could not be), and the one it holds
+  // (nullopt when it holds no bitmap). Unset without a clipboard (the
+  // console): the clipboard word then names no picture, and reading or
+  // writing it is the file error.
+  std::function<bool(core::Interp&, const ClipboardPicture&)> putClipboardPicture;
+  std::function<std::optional<ClipboardPicture>(core::Interp&)> clipboardPicture;
   // The turtle list's state, the tell levels and their roots.
   TurtleSetState turtles{L};
   // The world bounds, the pending geometry change and the line sink.

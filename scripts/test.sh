@@ -41,10 +41,10 @@ KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
   ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" --timeout $timeout -E '^environment_xvfb'
 # The project reader takes files from anywhere: libFuzzer feeds it for
 # half a minute from a saved workspace, under the sanitizers and a memory
-# limit.
+# limit, with the heap checker after every collection.
 step "fuzzing the project reader"
 CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DKESTRAWN_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKESTRAWN_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target project_reader_fuzz
 corpus=$(mktemp -d)
 cp "$root"/tests/fuzz/seeds/* "$corpus"/

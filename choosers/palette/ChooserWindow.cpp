@@ -143,6 +143,7 @@ const platform::MessageTable& TLogoChooserWindow::Table() {
   static const platform::MessageTable table = platform::MessageTable::Of<TLogoChooserWindow>(
       &TToolWindow::Table(), {{platform::WM_COMMAND, &TLogoChooserWindow::OnCommand},
                               {platform::WM_SYSCOMMAND, &TLogoChooserWindow::OnSysCommand},
+                              {platform::WM_GETMINMAXINFO, &TLogoChooserWindow::OnGetMinMaxInfo},
                               {platform::WM_DRAWITEM, &TLogoChooserWindow::OnDrawItem},
                               {platform::WM_MOVE, &TLogoChooserWindow::OnMove},
                               {platform::WM_RBUTTONDOWN, &TLogoChooserWindow::OnRButtonDown},
@@ -203,6 +204,7 @@ void TLogoChooserWindow::SetGeometry(const core::WindowGeometry& g) {
     } else {
       SetStyle((style & ~(platform::WS_CAPTION | platform::WS_SYSMENU)) | platform::WS_BORDER);
     }
+    FrameChanged();
     if (shown_) {
       Show(platform::ShowCommand::Hide);
       Show(platform::ShowCommand::ShowNoActivate);
@@ -351,6 +353,12 @@ LResult TLogoChooserWindow::OnSysCommand(Message& m) {
     return 0;
   }
   return DefaultHandler(m);
+}
+
+// The palette can be dragged as small as the user likes.
+LResult TLogoChooserWindow::OnGetMinMaxInfo(Message& m) {
+  reinterpret_cast<platform::MinMaxInfo*>(m.lParam)->minTrackSize = {0, 0};
+  return 0;
 }
 
 LResult TLogoChooserWindow::OnDrawItem(Message& m) {

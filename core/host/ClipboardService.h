@@ -31,6 +31,9 @@ class ClipboardService {
   // Data of a registered format ("LOGOPROJECT"); nullopt when the clipboard
   // cannot be opened or holds no such data.
   virtual std::optional<std::string> ClipboardData(std::string_view format) = 0;
+  // Replaces the clipboard with [data] of a registered format ("lgw"); false
+  // when it could not be written.
+  virtual bool SetClipboardData(std::string_view format, std::string_view data) = 0;
 
   // The formats on the clipboard, in the order the platform lists them;
   // nullopt when the clipboard cannot be opened.

@@ -70,6 +70,8 @@ void TBoxEditWindow::SetupWindow() {
   loadedOK_ = true;
   if (mode_ == graphics::kBoxSlider) SelectRange(1, static_cast<int>(WholeText().size()) - 1);
   else ResetCaret();
+  // Only an editor that holds its text shows.
+  Show(ShowCommand::ShowNormal);
   BringToTop();
 }
 

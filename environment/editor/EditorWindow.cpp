@@ -55,6 +55,7 @@ const MessageTable& TEditorWindow::Table() {
       &TOwnerWindow::Table(), {{WM_SETFOCUS, &TEditorWindow::OnSetFocus},
                                {WM_KILLFOCUS, &TEditorWindow::OnKillFocus},
                                {WM_SIZE, &TEditorWindow::OnSize},
+                               {WM_GETMINMAXINFO, &TEditorWindow::OnGetMinMaxInfo},
                                {WM_VSCROLL, &TEditorWindow::OnVScroll},
                                {WM_HSCROLL, &TEditorWindow::OnHScroll},
                                {WM_SETCURSOR, &TEditorWindow::OnSetCursor},
@@ -298,37 +299,21 @@ LResult TEditorWindow::OnSize(Message&) {
   return 0;
 }
 
+// An editor without scroll bars (the box editor) cannot be dragged
+// smaller than the smallest size its owner set; one with scroll bars has
+// the default limits.
+LResult TEditorWindow::OnGetMinMaxInfo(Message& m) {
+  if (!hasScrollBars_) reinterpret_cast<MinMaxInfo*>(m.lParam)->minTrackSize = {minTrackWidth_, minTrackHeight_};
+  return 0;
+}
+
 LResult TEditorWindow::OnHScroll(Message& m) {
-  int to = scrollX_;
-  const int page = clientCols_ / 2;
-  switch (LowWord(m.wParam)) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= page; break;
-    case SB_PAGEDOWN: to += page; break;
-    case SB_THUMBPOSITION: to = HighWord(m.wParam); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = maxScrollX_; break;
-    default: return 0;
-  }
-  ScrollTo(to, topRow_);
+  if (const auto to = ScrollTarget(m.wParam, scrollX_, clientCols_ / 2, maxScrollX_)) ScrollTo(*to, topRow_);
   return 0;
 }
 
 LResult TEditorWindow::OnVScroll(Message& m) {
-  int to = topRow_;
-  const int page = std::max(1, clientRows_ - 1);
-  switch (LowWord(m.wParam)) {
-    case SB_LINEUP: to -= 1; break;
-    case SB_LINEDOWN: to += 1; break;
-    case SB_PAGEUP: to -= page; break;
-    case SB_PAGEDOWN: to += page; break;
-    case SB_THUMBPOSITION: to = HighWord(m.wParam); break;
-    case SB_TOP: to = 0; break;
-    case SB_BOTTOM: to = maxScrollY_; break;
-    default: return 0;
-  }
-  ScrollTo(scrollX_, to);
+  if (const auto to = ScrollTarget(m.wParam, topRow_, std::max(1, clientRows_ - 1), maxScrollY_)) ScrollTo(scrollX_, *to);
   return 0;
 }
 

@@ -278,6 +278,7 @@ class TEditorWindow : public platform::TOwnerWindow {
   platform::LResult OnSetFocus(platform::Message& m);
   platform::LResult OnKillFocus(platform::Message& m);
   platform::LResult OnSize(platform::Message& m);
+  platform::LResult OnGetMinMaxInfo(platform::Message& m);
   platform::LResult OnVScroll(platform::Message& m);
   platform::LResult OnHScroll(platform::Message& m);
   platform::LResult OnSetCursor(platform::Message& m);
@@ -300,6 +301,8 @@ class TEditorWindow : public platform::TOwnerWindow {
   std::uint8_t mode_ = 0;
   bool autoIndent_ = true;
   bool highlight_ = true;
+  // The smallest size the window can be dragged to when it has no scroll
+  // bars.
   int minTrackWidth_ = 0, minTrackHeight_ = 0;
   raster::Font font_;
   int charWidth_ = 8;

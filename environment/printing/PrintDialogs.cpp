@@ -20,7 +20,6 @@ constexpr int kSetupOrientationGroup = 1072;
 constexpr int kSetupPaperGroup = 1073;
 constexpr int kSetupPaperLabel = 1089;
 constexpr int kMostCopies = 999;
-constexpr std::uint32_t kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
 constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
@@ -35,11 +34,7 @@ const DialogTemplate& PrintTemplate() {
     const auto S = ControlKind::Static;
     const auto B = ControlKind::Button;
     const auto E = ControlKind::Edit;
-    DialogTemplate d;
-    d.name = "PRINTGR";
-    d.cx = 225;
-    d.cy = 103;
-    d.style = kPopup;
+    DialogTemplate d = CentredDialog("PRINTGR", 225, 103);
     d.controls = {C(kPrinterLabel, S, SS_LEFT, 6, 8, 40, 10),
                   C(kPrintPrinterName, S, SS_LEFT | SS_NOPREFIX, 48, 8, 116, 10),
                   C(kPrintToFile, B, kCheck, 6, 26, 150, 10),
@@ -62,11 +57,7 @@ const DialogTemplate& SetupTemplate() {
     const auto S = ControlKind::Static;
     const auto B = ControlKind::Button;
     const auto K = ControlKind::ComboBox;
-    DialogTemplate d;
-    d.name = "PRINTSETUP";
-    d.cx = 300;
-    d.cy = 122;
-    d.style = kPopup;
+    DialogTemplate d = CentredDialog("PRINTSETUP", 300, 122);
     d.controls = {C(kSetupPrinterGroup, B, BS_GROUPBOX, 6, 4, 226, 34),
                   C(kSetupPrinterList, K, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 12, 18, 214, 80),
                   C(kSetupOrientationGroup, B, BS_GROUPBOX, 6, 44, 100, 44),
@@ -158,7 +149,8 @@ LResult TPrintDialog::OnCommand(Message& m) {
         return 0;
       case kPrintSetupButton: {
         PrinterChoice copy = printer_;
-        if (ExecDialog(std::make_unique<TPrintSetupDialog>(this, copy, setup_.printers)) == IDOK) printer_ = copy;
+        if (ExecDialog(std::make_unique<TPrintSetupDialog>(this, copy, setup_.printers, setup_.paperSizes)) == IDOK)
+          printer_ = copy;
         ShowPrinter();
         return 0;
       }
@@ -215,8 +207,18 @@ bool TPrintDialog::CanClose() {
 
 // ---- the printer set-up ----
 
-TPrintSetupDialog::TPrintSetupDialog(Window* parent, PrinterChoice& printer, std::vector<std::string> printers)
-    : TBaseDialog(parent, SetupTemplate()), printer_(printer), printers_(std::move(printers)) {}
+TPrintSetupDialog::TPrintSetupDialog(Window* parent, PrinterChoice& printer, std::vector<std::string> printers,
+                                     PaperSizeSource paperSizes)
+    : TBaseDialog(parent, SetupTemplate()),
+      printer_(printer),
+      printers_(std::move(printers)),
+      paperSizes_(std::move(paperSizes)) {}
+
+const MessageTable& TPrintSetupDialog::Table() {
+  static const MessageTable table =
+      MessageTable::Of<TPrintSetupDialog>(&TBaseDialog::Table(), {{WM_COMMAND, &TPrintSetupDialog::OnCommand}});
+  return table;
+}
 
 void TPrintSetupDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
@@ -243,28 +245,50 @@ void TPrintSetupDialog::SetupWindow() {
     EnableItem(kSetupPrinterList, !printers_.empty());
   }
   CheckDlgButton(printer_.landscape ? kSetupLandscape : kSetupPortrait, 1);
-  if (auto* list = ItemAs<ComboBoxControl>(kSetupPaperList)) {
-    int chosen = 0;
-    for (std::size_t i = 0; i < std::size(kPaperSizes); ++i) {
-      list->AddString(PaperSizeName(kPaperSizes[i]));
-      if (kPaperSizes[i] == printer_.paper) chosen = static_cast<int>(i);
-    }
-    list->SetCurSel(chosen);
+  ShowPaperSizes(printer_.paper);
+}
+
+std::string TPrintSetupDialog::ListedPrinter() const {
+  auto* list = ItemAs<ComboBoxControl>(kSetupPrinterList);
+  if (list == nullptr || printers_.empty()) return "";
+  const int i = list->CurSel();
+  // The first printer is the system's default: choosing it follows the
+  // default wherever it moves.
+  return i > 0 && i < static_cast<int>(printers_.size()) ? printers_[static_cast<std::size_t>(i)] : "";
+}
+
+void TPrintSetupDialog::ShowPaperSizes(const PaperSize& paper) {
+  auto* list = ItemAs<ComboBoxControl>(kSetupPaperList);
+  if (list == nullptr) return;
+  // Without a printer, or from one that names none, the standard sizes.
+  shownSizes_.clear();
+  if (!printers_.empty() && paperSizes_) shownSizes_ = paperSizes_(ListedPrinter());
+  if (shownSizes_.empty()) shownSizes_ = StandardPaperSizes();
+  list->ResetContent();
+  for (const PaperSize& size : shownSizes_) list->AddString(size.name);
+  const auto chosen = FindPaperSize(shownSizes_, paper);
+  const auto a4 = FindPaperSize(shownSizes_, StandardPaperSizes().front());
+  list->SetCurSel(static_cast<int>(chosen.value_or(a4.value_or(0))));
+}
+
+LResult TPrintSetupDialog::OnCommand(Message& m) {
+  if (CommandId(m) == kSetupPrinterList && CommandNotify(m) == CBN_SELCHANGE) {
+    auto* papers = ItemAs<ComboBoxControl>(kSetupPaperList);
+    const int i = papers != nullptr ? papers->CurSel() : -1;
+    ShowPaperSizes(i >= 0 && i < static_cast<int>(shownSizes_.size()) ? shownSizes_[static_cast<std::size_t>(i)]
+                                                                       : printer_.paper);
+    return 0;
   }
+  return Inherited(TBaseDialog::Table(), m);
 }
 
 bool TPrintSetupDialog::CanClose() {
   if (!TBaseDialog::CanClose()) return false;
-  if (auto* list = ItemAs<ComboBoxControl>(kSetupPrinterList); list != nullptr && !printers_.empty()) {
-    const int i = list->CurSel();
-    // The first printer is the system's default: choosing it follows the
-    // default wherever it moves.
-    printer_.printer = i > 0 && i < static_cast<int>(printers_.size()) ? printers_[static_cast<std::size_t>(i)] : "";
-  }
+  if (!printers_.empty()) printer_.printer = ListedPrinter();
   printer_.landscape = IsDlgButtonChecked(kSetupLandscape) != 0;
   if (auto* list = ItemAs<ComboBoxControl>(kSetupPaperList)) {
     const int i = list->CurSel();
-    if (i >= 0 && i < static_cast<int>(std::size(kPaperSizes))) printer_.paper = kPaperSizes[static_cast<std::size_t>(i)];
+    if (i >= 0 && i < static_cast<int>(shownSizes_.size())) printer_.paper = shownSizes_[static_cast<std::size_t>(i)];
   }
   return true;
 }

@@ -39,6 +39,8 @@ class TPrintDialog : public TBaseDialog {
     char decimalSeparator = '.';
     // The system's printers (none: printing goes to a file).
     std::vector<std::string> printers;
+    // Their paper sizes, for the set-up.
+    PaperSizeSource paperSizes = PrinterPaperSizes;
   };
   TPrintDialog(platform::Window* parent, TPrintOptions& options, PrinterChoice& printer, Setup setup);
 
@@ -64,15 +66,33 @@ class TPrintDialog : public TBaseDialog {
 };
 
 // The printer set-up: the printer, the orientation and the paper size.
+// The paper sizes are the chosen printer's own, or the standard ones when
+// it names none; choosing another printer keeps the paper where the new
+// one has it too (else A4 where it has that, else its first size).
 class TPrintSetupDialog : public TBaseDialog {
  public:
-  TPrintSetupDialog(platform::Window* parent, PrinterChoice& printer, std::vector<std::string> printers);
+  TPrintSetupDialog(platform::Window* parent, PrinterChoice& printer, std::vector<std::string> printers,
+                    PaperSizeSource paperSizes = PrinterPaperSizes);
+
+  static const platform::MessageTable& Table();
+  const platform::MessageTable& Messages() const override { return Table(); }
   void SetupWindow() override;
   bool CanClose() override;
 
+ protected:
+  platform::LResult OnCommand(platform::Message& m);
+
  private:
+  // The printer the list shows chosen ("" for the default printer, the
+  // first) and that printer's paper sizes shown, [paper] chosen among them
+  // where it can be.
+  std::string ListedPrinter() const;
+  void ShowPaperSizes(const PaperSize& paper);
+
   PrinterChoice& printer_;
   std::vector<std::string> printers_;
+  PaperSizeSource paperSizes_;
+  std::vector<PaperSize> shownSizes_;
 };
 
 }  // namespace kestrawn::environment

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QImage>
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +16,35 @@ class QRect;
 
 namespace kestrawn::environment {
 
-// The paper sizes the set-up offers, in its order.
-enum class PaperSize : std::uint8_t { A4, A3, A5, Letter, Legal };
-inline constexpr PaperSize kPaperSizes[] = {PaperSize::A4, PaperSize::A3, PaperSize::A5, PaperSize::Letter,
-                                            PaperSize::Legal};
-// The name the set-up shows for a paper size.
-const char* PaperSizeName(PaperSize size);
+// A paper size as the printing system knows it.
+struct PaperSize {
+  std::string key;   // the printing system's own name of the size ("A4", "Letter")
+  std::string name;  // what the set-up shows (Windows-1252)
+  int widthPoints = 0;  // upright, in points (1/72 inch)
+  int heightPoints = 0;
+};
+
+// The sizes offered where no printer names its own (a print to a file, a
+// machine without printers): A4, A3, A5, Letter and Legal, A4 first.
+const std::vector<PaperSize>& StandardPaperSizes();
+// Where [size] stands among [sizes]: the size of the same key, else the
+// first of the same width and height (printers name the same paper in
+// their own ways); nothing when no size fits.
+std::optional<std::size_t> FindPaperSize(const std::vector<PaperSize>& sizes, const PaperSize& size);
 
 // What the printer set-up chose. An empty printer name is the system's
 // default printer.
 struct PrinterChoice {
   std::string printer;  // Windows-1252
   bool landscape = false;
-  PaperSize paper = PaperSize::A4;
+  PaperSize paper = StandardPaperSizes().front();
 };
+
+// The paper sizes of a printer, named as in PrinterChoice, in the order it
+// gives them; none when it names none or is not there.
+using PaperSizeSource = std::function<std::vector<PaperSize>(const std::string& printer)>;
+// The system printer's own sizes (Qt's printer information).
+std::vector<PaperSize> PrinterPaperSizes(const std::string& printer);
 
 // The names of the system's printers (Windows-1252), the default first.
 std::vector<std::string> SystemPrinters();

@@ -87,6 +87,7 @@ core::PrintOutcome WindowPrinting::Print(Window which, std::uint8_t how, const s
     setup.turtlesVisible = AnyTurtleVisible();
     setup.decimalSeparator = DecimalSeparator();
     setup.printers = printers;
+    setup.paperSizes = paperSizes_;
     options_.dialogOk = false;
     if (platform::ExecDialog(std::make_unique<TPrintDialog>(&main_, options_, printer_, std::move(setup))) !=
         platform::IDOK) {
@@ -113,7 +114,8 @@ void WindowPrinting::PrintTextCommand() {
 
 void WindowPrinting::PrinterSetupCommand() {
   PrinterChoice copy = printer_;
-  if (platform::ExecDialog(std::make_unique<TPrintSetupDialog>(&main_, copy, Printers())) == platform::IDOK) {
+  if (platform::ExecDialog(std::make_unique<TPrintSetupDialog>(&main_, copy, Printers(), paperSizes_)) ==
+      platform::IDOK) {
     printer_ = copy;
   }
 }

@@ -41,8 +41,10 @@ class WindowPrinting : public core::PrintService {
   QImage GraphicsPicture(const std::optional<core::PrintPart>& part, bool turtles) const;
   QImage CommandWindowPicture() const;
 
-  // The printers a dialog offers; tests replace the system's list.
+  // The printers a dialog offers and their paper sizes; tests replace the
+  // system's.
   void SetPrinterList(std::vector<std::string> printers) { printerList_ = std::move(printers); }
+  void SetPaperSizeSource(PaperSizeSource source) { paperSizes_ = std::move(source); }
 
  private:
   enum class Window { Graphics, Text };
@@ -56,6 +58,7 @@ class WindowPrinting : public core::PrintService {
   TPrintOptions options_;
   PrinterChoice printer_;
   std::optional<std::vector<std::string>> printerList_;
+  PaperSizeSource paperSizes_ = PrinterPaperSizes;
 };
 
 }  // namespace kestrawn::environment

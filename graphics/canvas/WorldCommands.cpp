@@ -126,10 +126,7 @@ void SaveScreenFile(Interp& L, Node name) {
   // names on this system tell cases apart.
   std::string text = core::WordText(L, name);
   TurtleWorld& W = World(L);
-  const bool clipboard = core::IsClipboardKeyword(L, text);
-  // The clipboard's bitmap cannot be written yet; it answers the file error
-  // rather than pretend to save.
-  if (clipboard || !core::CompletePictureOrProjectName(L, text)) {
+  if (!PictureName(L, text, core::CompletePictureOrProjectName)) {
     core::SetError(L, kErrScreenFile, name);
     return;
   }
@@ -137,7 +134,7 @@ void SaveScreenFile(Interp& L, Node name) {
   const raster::BitmapHandle bitmap = canvas.TakeCanvasBitmap();
   std::int64_t written = 0;
   if (auto pixels = W.gdi.Get(bitmap)) {
-    written = SavePictureFile(L, core::OsFileName(text), *pixels) ? 1 : 0;
+    written = SavePictureFile(L, text, *pixels) ? 1 : 0;
   }
   canvas.SelectCanvasBitmap(bitmap);
   if (written == 0) core::SetError(L, kErrScreenFile, name);

@@ -6,6 +6,7 @@
 
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
+#include "core/files/FileNames.h"
 #include "core/heap/Collector.h"
 #include "core/project/Project.h"
 #include "graphics/World.h"
@@ -35,7 +36,48 @@ BmpBitmap ReadPicture(core::Interp& L, ByteStream& in) {
 // A name beginning with "#" names a picture kept in a project file.
 bool IsProjectPicture(const std::string& name) { return !name.empty() && name.front() == '#'; }
 
+// The clipboard's bitmap as a new bitmap; on a palette display the first
+// colours of the clipboard's palette (as many as the device palette holds)
+// join the program palette first. Nothing when the clipboard holds no
+// bitmap, or one larger than a canvas can be.
+BmpBitmap ReadClipboardPicture(core::Interp& L) {
+  TurtleWorld& W = World(L);
+  std::optional<ClipboardPicture> held;
+  if (W.clipboardPicture) held = W.clipboardPicture(L);
+  if (!held) return {};
+  const BmpOptions options = PictureOptions(L);
+  const int width = held->bitmap.Width(), height = held->bitmap.Height();
+  if (width < 1 || height < 1 || width > options.maxWidth || height > options.maxHeight) return {};
+  if (W.palette.PaletteDisplay()) {
+    const std::size_t offered = std::min(held->palette.size(), std::size_t(std::max(0, W.palette.DevicePaletteSize())));
+    for (std::size_t i = 0; i < offered; ++i) W.palette.ColorRefToPalette(held->palette[i]);
+  }
+  BmpBitmap made;
+  made.color = W.guarded.GuardedCreateCompatibleBitmap(width, height);
+  if (made.color) *W.gdi.Get(made.color) = std::move(held->bitmap);
+  return made;
+}
+
+// A copy of [bitmap] onto the emptied clipboard, with the program palette's
+// colours on a palette display.
+bool WriteClipboardPicture(core::Interp& L, const raster::ColorBitmap& bitmap) {
+  TurtleWorld& W = World(L);
+  if (!W.putClipboardPicture) return false;
+  ClipboardPicture picture{bitmap, {}};
+  if (W.palette.PaletteDisplay()) {
+    for (const raster::PaletteEntry& entry : W.palette.Table()) picture.palette.push_back(entry.Color());
+  }
+  return W.putClipboardPicture(L, picture);
+}
+
+// A bitmap file, or the clipboard for the clipboard word, written whole.
+bool WriteBitmapFile(core::Interp& L, const std::string& osName, const raster::ColorBitmap& bitmap) {
+  if (core::IsClipboardKeyword(L, osName)) return WriteClipboardPicture(L, bitmap);
+  return SaveBitmapFile(osName, bitmap, L.workspace.options.maxBmpColorBits, World(L).palette, BmpOptionsOf(L)) != 0;
+}
+
 BmpBitmap ReadPictureFile(core::Interp& L, const std::string& osName) {
+  if (core::IsClipboardKeyword(L, osName)) return ReadClipboardPicture(L);
   if (IsProjectPicture(osName)) {
     std::optional<core::ProjectPicture> stored = core::ReadProjectPicture(L, osName, false);
     if (!stored) return {};
@@ -68,6 +110,17 @@ bool ReplaceCanvas(TurtleWorld& W, BmpBitmap read) {
 }
 
 }  // namespace
+
+bool PictureName(const core::Interp& L, std::string& text, bool (*complete)(const core::Interp&, std::string&)) {
+  if (core::IsClipboardKeyword(L, text)) return true;
+  if (!complete(L, text)) return false;
+  text = core::OsFileName(text);
+  return true;
+}
+
+bool CompleteBitmapName(const core::Interp& L, std::string& name) {
+  return core::CompletePath(L, name, L.files.screenPath, ".bmp");
+}
 
 BmpOptions PictureOptions(const core::Interp& L) {
   BmpOptions options = BmpOptionsOf(L);
@@ -113,8 +166,7 @@ bool SaveScreenRect(core::Interp& L, int left, int top, int right, int bottom, c
 
 bool SavePictureFile(core::Interp& L, const std::string& osName, const raster::ColorBitmap& bitmap) {
   TurtleWorld& W = World(L);
-  if (!IsProjectPicture(osName))
-    return SaveBitmapFile(osName, bitmap, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) != 0;
+  if (!IsProjectPicture(osName)) return WriteBitmapFile(L, osName, bitmap);
   MemoryStream out;
   if (WriteBmp(out, bitmap, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) == 0) return false;
   const std::vector<std::uint8_t>& bytes = out.Bytes();
@@ -183,6 +235,10 @@ core::Node LoadBmpAsImage(core::Interp& L, const std::string& osName) {
   if (!owned.bitmap) return core::kNil;
   auto pixels = W.gdi.Get(owned.bitmap);
   const int w = std::min(pixels->Width(), kMaxImageSide), h = std::min(pixels->Height(), kMaxImageSide);
+  // A larger bitmap gives way to a copy of its top-left part, so that the
+  // image holds no more than it shows and savebitmap writes what it shows.
+  if ((w != pixels->Width() || h != pixels->Height()) && !CopyToCompatible(W.guarded, owned.bitmap, w, h))
+    return core::kNil;
   return NewImageNode(L, owned, 0, 0, w, h);
 }
 
@@ -199,7 +255,7 @@ bool SaveImageAsBmp(core::Interp& L, const std::string& osName, core::Node image
       for (int x = 0; x < flat.Width(); ++x)
         if (mask->Contains(x, y) && mask->Bit(x, y)) flat.SetPixel(x, y, flat.Pixel(x, y) ^ raster::kWhite);
   }
-  return SaveBitmapFile(osName, flat, L.workspace.options.maxBmpColorBits, W.palette, BmpOptionsOf(L)) != 0;
+  return WriteBitmapFile(L, osName, flat);
 }
 
 }  // namespace kestrawn::graphics

@@ -3,6 +3,13 @@
 // Every reader here reads the whole file before anything on the screen
 // changes: the canvas is replaced only by a bitmap that was read, so a
 // missing or broken file leaves the drawing as it was.
+//
+// A picture's name ([osName] below) is the host's name of a bitmap file, a
+// name beginning with "#" for a picture kept in a project file, or the
+// clipboard word, which stands for the clipboard's bitmap. The clipboard
+// word never comes out of a completion (which always gives the name an
+// extension), so no file is taken for the clipboard or the clipboard for a
+// file.
 #pragma once
 
 #include <cstdint>
@@ -46,14 +53,24 @@ GraphicsSize DefaultGraphicsSize(core::Interp& L);
 // 2 when the size was the current one.
 int SetGraphicsSize(core::Interp& L, const GraphicsSize& size);
 
+// The picture name for [text], a name as the user wrote it: the clipboard
+// word stays itself; any other is completed by [complete] and becomes the
+// host's name of the file. False when the completion fails.
+bool PictureName(const core::Interp& L, std::string& text, bool (*complete)(const core::Interp&, std::string&));
+// The completion of loadbitmap's and savebitmap's names: the screen
+// directory and ".bmp".
+bool CompleteBitmapName(const core::Interp& L, std::string& name);
+
 // The canvas rectangle (left, top)..(right, bottom), inclusive, written as
 // a bitmap file to [osName]; false when nothing could be grabbed (error 9)
 // or written.
 bool SaveScreenRect(core::Interp& L, int left, int top, int right, int bottom, const std::string& osName);
 
-// Writes [bitmap] as a bitmap file to [osName], or, for a name beginning
-// with "#", into the project file it names (its screen picture, or the
-// n-th picture of "#n"); false when nothing was written.
+// Writes [bitmap] as a bitmap file to [osName]; for a name beginning with
+// "#", into the project file it names (its screen picture, or the n-th
+// picture of "#n"); for the clipboard word, onto the emptied clipboard
+// (with the program palette's colours on a palette display). False when
+// nothing was written.
 bool SavePictureFile(core::Interp& L, const std::string& osName, const raster::ColorBitmap& bitmap);
 
 // The project reader's picture record: one bitmap file read from [in]
@@ -72,8 +89,8 @@ bool LoadCanvasFromBmp(core::Interp& L, ByteStream& in);
 bool LoadScreenFile(core::Interp& L, int left, int top, int width, int height, const std::string& osName,
                     raster::ColorRef penColour, bool atPlace);
 
-// The bitmap file [osName] as an image without a mask, its size cut to
-// 255 x 255; nil when it cannot be read.
+// The bitmap file [osName] (or the clipboard's bitmap) as an image without
+// a mask, its size cut to 255 x 255; nil when it cannot be read.
 core::Node LoadBmpAsImage(core::Interp& L, const std::string& osName);
 
 // Writes [image] as a bitmap file, its transparent pixels white and its

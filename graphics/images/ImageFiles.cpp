@@ -29,9 +29,9 @@ namespace {
 
 constexpr std::uint16_t kFileErrorWrite = 256;
 
-// The name as the readers take it: "*" is the last file named, its
-// extension dropped so that completion finds it again.
-std::string ShapeFileName(core::Interp& L, Node name) {
+}  // namespace
+
+std::string NameOrLastFile(core::Interp& L, Node name) {
   std::string text = core::WordText(L, name);
   if (text != "*") return text;
   std::string last = World(L).images.shapeFile.currentFileName;
@@ -41,8 +41,6 @@ std::string ShapeFileName(core::Interp& L, Node name) {
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) last.erase(dot);
   return last;
 }
-
-}  // namespace
 
 Node LoadImagePart(core::Interp& L, Node name, Node range) {
   if (core::CheckName(L, name) || core::CheckList(L, range)) return kNil;
@@ -54,7 +52,7 @@ Node LoadImagePart(core::Interp& L, Node name, Node range) {
     if (rest != kNil && !core::IsEmptyList(L, rest)) count = core::IntegerInRange(L, core::ListFirst(L, rest), 0, kMaxPhases);
     if (L.errors.code != 0) return kNil;
   }
-  World(L).images.shapeFile.currentFileName = ShapeFileName(L, name);
+  World(L).images.shapeFile.currentFileName = NameOrLastFile(L, name);
   return LoadShapeFile(L, first - 1, count);
 }
 
@@ -90,9 +88,10 @@ void SaveImageFile(core::Interp& L, Node name, Node picture) {
   ShapeFileState& S = World(L).images.shapeFile;
   std::string text = core::WordText(L, name);
   S.currentFileName = text;
-  // The clipboard takes no shape data from this program; a file of the
-  // clipboard word's name would only surprise.
-  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.imagePath, ".lgw")) {
+  // The clipboard word puts the shape file on the clipboard as "lgw" data,
+  // where loadimage finds it.
+  const bool clipboard = core::IsClipboardKeyword(L, text);
+  if (!clipboard && !core::CompletePath(L, text, L.files.imagePath, ".lgw")) {
     ReportFileError(L, kFileErrorWrite);
     return;
   }
@@ -102,9 +101,14 @@ void SaveImageFile(core::Interp& L, Node name, Node picture) {
     ReportFileError(L, kFileErrorWrite);
     return;
   }
+  std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
+  if (clipboard) {
+    core::ClipboardService* board = L.host.Clipboard();
+    if (!board || !board->SetClipboardData(kShapeClipboardFormat, data)) ReportFileError(L, kFileErrorWrite);
+    return;
+  }
   // The file is replaced only when all of it is written: a failure leaves
   // whatever was at the name as it was.
-  std::string_view data(reinterpret_cast<const char*>(bytes.Bytes().data()), bytes.Bytes().size());
   if (!core::ReplaceFileContents(core::OsFileName(text), data)) ReportFileError(L, kFileErrorWrite);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/heap/NodeLayout.h"
 
@@ -11,6 +12,10 @@ struct Interp;
 
 namespace kestrawn::graphics {
 
+// The text of a file name a reader was given: "*" stands for the last file
+// named, its extension dropped so that completion finds it again.
+std::string NameOrLastFile(core::Interp& L, core::Node name);
+
 // One loadimage read: [name] (a word; "*" the last file named) and a range
 // [], [first] or [first count].
 core::Node LoadImagePart(core::Interp& L, core::Node name, core::Node range);
@@ -18,7 +23,8 @@ core::Node LoadImagePart(core::Interp& L, core::Node name, core::Node range);
 // are joined (at most 250 images).
 core::Node LoadImageFiles(core::Interp& L, core::Node name, core::Node ranges);
 // saveimage (name, picture): the picture as a shape file, the name completed
-// with the image directory and ".lgw". A failure is the file error 0x011A.
+// with the image directory and ".lgw", or as the clipboard's "lgw" data for
+// the clipboard word. A failure is the file error 0x011A.
 void SaveImageFile(core::Interp& L, core::Node name, core::Node picture);
 
 // Gives the turtle set its shape readers: shape files by name and the

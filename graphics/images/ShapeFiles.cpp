@@ -170,7 +170,8 @@ struct OpenedShapeFile {
 bool OpenShapeFile(core::Interp& L, OpenedShapeFile& opened) {
   ShapeFileState& S = World(L).images.shapeFile;
   std::string name = S.currentFileName;
-  const bool clipboard = core::ResolveLoadFileName(L, name, L.files.imagePath, ".lgw", "LGW", "lgw", opened.temp);
+  const bool clipboard =
+      core::ResolveLoadFileName(L, name, L.files.imagePath, ".lgw", "LGW", kShapeClipboardFormat, opened.temp);
   if (L.errors.code != 0) return false;
   if (clipboard) {
     // The copy is read at once and removed with [opened]; the state keeps

@@ -37,6 +37,9 @@ inline constexpr std::uint16_t kFileErrorSaveScreen = 768;
 inline constexpr std::uint16_t kFileErrorRead = 1024;
 inline constexpr std::uint16_t kFileErrorBeyondFile = 1280;
 
+// The registered clipboard format that carries a shape file.
+inline constexpr std::string_view kShapeClipboardFormat = "lgw";
+
 // Sets error [base] + 26 with the current file name as datum, the image
 // directory and its separator left out of it.
 void ReportFileError(core::Interp& L, std::uint16_t base);

@@ -24,6 +24,7 @@
 #include "graphics/canvas/TurtleBatch.h"
 #include "graphics/canvas/WorldCommands.h"
 #include "graphics/images/BitmapFiles.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/images/Masks.h"
 #include "graphics/turtles/PenPrimitives.h"
 #include "graphics/images/Pictures.h"
@@ -267,19 +268,18 @@ constexpr std::uint16_t kErrLoadBitmap = 0x041A;
 constexpr std::uint16_t kErrGraphicsSize = 37;
 constexpr std::size_t kFileNameMax = 80;
 
-// The file a screen picture name names, as the system spells it ("#n"
-// and a project file for a picture a project keeps); false with [error]
-// and the name as datum when it names none this program can use (the
-// clipboard is not written or read here yet).
+// The picture a screen picture name names: the clipboard, or the file as
+// the system spells it ("#n" and a project file for a picture a project
+// keeps); false with [error] and the name as datum when it names none.
 bool ScreenFileName(core::Interp& L, Node name, std::uint16_t error, std::string& osName) {
   if (core::CheckName(L, name)) return false;
   std::string text = core::WordText(L, name);
   if (text.size() > kFileNameMax) text.resize(kFileNameMax);
-  if (core::IsClipboardKeyword(L, text) || !core::CompletePictureOrProjectName(L, text)) {
+  if (!PictureName(L, text, core::CompletePictureOrProjectName)) {
     core::SetError(L, error, name);
     return false;
   }
-  osName = core::OsFileName(text);
+  osName = text;
   return true;
 }
 
@@ -336,12 +336,12 @@ void SaveScreenPrimitive(core::Interp& L, std::uint8_t given) {
 Node LoadBitmapPicture(core::Interp& L, Node name) {
   core::Rooted roots(L, name);
   if (core::CheckName(L, name)) return kNil;
-  std::string text = core::WordText(L, name);
-  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.screenPath, ".bmp")) {
+  std::string text = NameOrLastFile(L, name);
+  if (!PictureName(L, text, CompleteBitmapName)) {
     core::SetError(L, kErrLoadBitmap, name);
     return kNil;
   }
-  Node image = LoadBmpAsImage(L, core::OsFileName(text));
+  Node image = LoadBmpAsImage(L, text);
   if (image == kNil) {
     if (L.errors.code == 0) core::SetError(L, kErrLoadBitmap, name);
     return kNil;
@@ -359,8 +359,7 @@ void SaveBitmapPicture(core::Interp& L, Node name, Node picture) {
   }
   // Completed as loadbitmap completes, so what is written reads back.
   std::string text = core::WordText(L, name);
-  if (core::IsClipboardKeyword(L, text) || !core::CompletePath(L, text, L.files.screenPath, ".bmp") ||
-      !SaveImageAsBmp(L, core::OsFileName(text), PhaseImage(L, picture, 1))) {
+  if (!PictureName(L, text, CompleteBitmapName) || !SaveImageAsBmp(L, text, PhaseImage(L, picture, 1))) {
     if (L.errors.code == 0) core::SetError(L, kErrSaveScreen, name);
   }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "core/Interp.h"
 #include "core/dict/Dictionary.h"
@@ -17,6 +18,7 @@
 #include "core/values/Words.h"
 #include "graphics/World.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/images/Pictures.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 
@@ -395,16 +397,14 @@ void RebuildColouredShape(core::Interp& L, Node turtle) {
     return;
   }
   if (cache != kNil && cached == n) return;
+  // The images come before the picture that holds them: an older node
+  // never refers to a newer one, and the allocations between may open a
+  // new region.
   core::Rooted roots(L, turtle);
-  Node picture = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
-  roots.Add(picture);
-  core::At<core::WordNode>(L, picture)->length = static_cast<std::uint16_t>(4 * n);
-  std::memset(core::At<core::WordNode>(L, picture)->Data(), 0, sizeof(Node) * n);
-  for (int i = 0; i < n; ++i) {
-    Node image = core::NewImage(L, 0, 0);
-    std::memcpy(core::At<core::WordNode>(L, picture)->Data() + sizeof(Node) * i, &image, sizeof(Node));
-  }
-  TurtleAt(L, turtle)->colouredShape = picture;
+  std::vector<Node> images(static_cast<std::size_t>(n), kNil);
+  for (Node& image : images) roots.Add(image);
+  for (Node& image : images) image = core::NewImage(L, 0, 0);
+  TurtleAt(L, turtle)->colouredShape = NewPictureOf(L, images);
 }
 
 void EraseTurtle(core::Interp& L, Node turtle) {

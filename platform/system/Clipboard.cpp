@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <algorithm>
 #include <map>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr ClipboardFormat kFirstRegistered = 0xC000;
 const QString kPrefix = QStringLiteral("application/x-kestrawn-");
+// Outside the registered formats' prefix, so that no registered name can
+// take it.
+const QString kPaletteType = QStringLiteral("application/vnd.kestrawn.palette");
 
 std::vector<std::string>& Names() {
   static std::vector<std::string> names;
@@ -110,6 +114,8 @@ std::vector<ClipboardFormat> EnumClipboardFormats() {
       add(CF_TEXT);
     } else if (IsImageType(mime)) {
       add(CF_BITMAP);
+    } else if (mime == kPaletteType) {
+      add(CF_PALETTE);
     } else if (mime.startsWith(kPrefix)) {
       add(RegisterClipboardFormat(resources::Utf8ToCp1252(mime.mid(kPrefix.size()).toStdString())));
     } else {
@@ -139,20 +145,44 @@ std::optional<std::string> GetClipboardText() {
   return ClipboardTextFromUtf8(data->text().toStdString());
 }
 
-bool SetClipboardImage(const QImage& image) {
+bool SetClipboardBitmap(const raster::ColorBitmap& bitmap, const std::vector<raster::ColorRef>* palette) {
   auto* data = new QMimeData;
-  data->setImageData(image);
+  data->setImageData(bitmap.ToQImage());
+  if (palette != nullptr) {
+    QByteArray colours;
+    for (raster::ColorRef c : *palette) {
+      colours.append(static_cast<char>(raster::RedOf(c)));
+      colours.append(static_cast<char>(raster::GreenOf(c)));
+      colours.append(static_cast<char>(raster::BlueOf(c)));
+      colours.append('\0');
+    }
+    data->setData(kPaletteType, colours);
+  }
   return Publish(data);
 }
 
-std::optional<QImage> GetClipboardImage() {
+std::optional<raster::ColorBitmap> GetClipboardBitmap() {
   QClipboard* board = Board();
   if (board == nullptr) return std::nullopt;
   const QMimeData* data = board->mimeData();
   if (data == nullptr || !data->hasImage()) return std::nullopt;
   QImage image = qvariant_cast<QImage>(data->imageData());
   if (image.isNull()) return std::nullopt;
-  return image;
+  return raster::ColorBitmap::FromQImage(image);
+}
+
+std::optional<std::vector<raster::ColorRef>> GetClipboardPalette() {
+  QClipboard* board = Board();
+  if (board == nullptr) return std::nullopt;
+  const QMimeData* data = board->mimeData();
+  if (data == nullptr || !data->hasFormat(kPaletteType)) return std::nullopt;
+  const QByteArray bytes = data->data(kPaletteType);
+  std::vector<raster::ColorRef> colours;
+  for (qsizetype i = 0; i + 3 < bytes.size(); i += 4) {
+    colours.push_back(raster::Rgb(static_cast<std::uint8_t>(bytes[i]), static_cast<std::uint8_t>(bytes[i + 1]),
+                                  static_cast<std::uint8_t>(bytes[i + 2])));
+  }
+  return colours;
 }
 
 bool SetClipboardData(ClipboardFormat format, const std::vector<std::uint8_t>& bytes) {

@@ -111,6 +111,22 @@ void SetCursor(const QCursor& cursor) {
   if (w != nullptr && w->Widget() != nullptr) w->Widget()->setCursor(cursor);
 }
 
+std::optional<int> ScrollTarget(WParam w, int pos, int page, int bottom, bool followThumb) {
+  switch (LowWord(w)) {
+    case SB_LINEUP: return pos - 1;
+    case SB_LINEDOWN: return pos + 1;
+    case SB_PAGEUP: return pos - page;
+    case SB_PAGEDOWN: return pos + page;
+    case SB_THUMBTRACK:
+      if (!followThumb) return std::nullopt;
+      return HighWord(w);
+    case SB_THUMBPOSITION: return HighWord(w);
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return bottom;
+    default: return std::nullopt;
+  }
+}
+
 // The scroll bars of a window made with WS_HSCROLL or WS_VSCROLL. Windows
 // move the thumb themselves in answer to the scroll messages, so the bars
 // here never move on their own except while the thumb is dragged.
@@ -498,10 +514,30 @@ Rect Window::WidgetGeometry() const {
           rect_.bottom - (nc.bottom - wi.bottom)};
 }
 
+void Window::ApplyTrackingLimits(const Rect& g) {
+  MinMaxInfo info;
+  info.minTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  Send(WM_GETMINMAXINFO, 0, reinterpret_cast<LParam>(&info));
+  if (widget_ == nullptr) return;
+  // The limits are the window rectangle's; the desktop's frame and caption
+  // lie outside the widget.
+  const int frameWidth = rect_.Width() - g.Width(), frameHeight = rect_.Height() - g.Height();
+  auto widgetSide = [](int window, int frame, int given, bool least) {
+    const int side = window >= kNoTrackLimit ? kNoTrackLimit : std::clamp(window - frame, 0, kNoTrackLimit);
+    return least ? std::min(side, given) : std::max(side, given);
+  };
+  // Both take in [g], so neither can push the widget off it.
+  widget_->setMinimumSize(widgetSide(info.minTrackSize.x, frameWidth, g.Width(), true),
+                          widgetSide(info.minTrackSize.y, frameHeight, g.Height(), true));
+  widget_->setMaximumSize(widgetSide(info.maxTrackSize.x, frameWidth, g.Width(), false),
+                          widgetSide(info.maxTrackSize.y, frameHeight, g.Height(), false));
+}
+
 void Window::ApplyGeometry() {
   if (widget_ == nullptr) return;
   widget_->applying = true;
   Rect g = WidgetGeometry();
+  if (!IsChild()) ApplyTrackingLimits(g);
   widget_->setGeometry(g.left, g.top, std::max(g.Width(), 0), std::max(g.Height(), 0));
   Insets wi = WidgetInsets();
   if (menuView_) {
@@ -561,6 +597,8 @@ bool Window::Create() {
     if ((style_ & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
   }
   widget_ = new WindowWidget(*this, parentWidget, flags);
+  // The limits go to the desktop with the native window, not after it.
+  if (!IsChild()) ApplyTrackingLimits(WidgetGeometry());
   if (!IsChild() && parent_ != nullptr && parent_->widget_ != nullptr) {
     // An owned pop-up stays above its owner; it is no Qt child of it, so
     // that disabling the owner leaves the pop-up as it is.
@@ -576,7 +614,7 @@ bool Window::Create() {
   eraseOnPaint_ = true;
   ApplyGeometry();
   widget_->setEnabled(enabled_);
-  if (!IsChild()) ApplySystemMenu();
+  if (!IsChild()) ApplyFrameFlags();
   if (Send(WM_CREATE) == -1) {
     delete widget_;
     widget_ = nullptr;
@@ -887,14 +925,8 @@ void Window::SetScrollRange(ScrollBar bar, int min, int max) {
   b.max = max;
   b.pos = std::clamp(b.pos, min, std::max(min, max));
   scrollBars_->Sync(b);
-  if (wasShown != b.Shown() && widget_ != nullptr) {
-    // The client area changed size.
-    ApplyGeometry();
-    ResizeBacking();
-    Rect c = ClientRect();
-    Send(WM_SIZE, maximized_ ? SIZE_MAXIMIZED : SIZE_RESTORED,
-         MakeLParam(static_cast<std::uint16_t>(c.Width()), static_cast<std::uint16_t>(c.Height())));
-  }
+  // The client area changed size.
+  if (wasShown != b.Shown() && widget_ != nullptr) ClientAreaChanged();
 }
 
 void Window::SetScrollPos(ScrollBar bar, int pos) {
@@ -927,14 +959,9 @@ void Window::SetMenu(Menu* menu) {
     if (menuView_) ApplyGeometry();
     return;
   }
-  // The client area keeps its size: the window grows or shrinks by the bar.
-  {
-    ApplyGeometry();
-    ResizeBacking();
-    Rect c = ClientRect();
-    Send(WM_SIZE, maximized_ ? SIZE_MAXIMIZED : SIZE_RESTORED,
-         MakeLParam(static_cast<std::uint16_t>(c.Width()), static_cast<std::uint16_t>(c.Height())));
-  }
+  // The window keeps its rectangle: the client area shrinks or grows by
+  // the bar.
+  ClientAreaChanged();
 }
 
 Menu& Window::SystemMenu() {
@@ -949,18 +976,21 @@ Menu& Window::SystemMenu() {
     if (style_ & WS_MAXIMIZEBOX) systemMenu_->Append(0, SC_MAXIMIZE, text(457, "Ma&ximize"));
     systemMenu_->AppendSeparator();
     systemMenu_->Append(0, SC_CLOSE, text(458, "&Close"));
-    systemMenu_->SetObserver([this](Menu&) { ApplySystemMenu(); });
+    systemMenu_->SetObserver([this](Menu&) { ApplyFrameFlags(); });
   }
   return *systemMenu_;
 }
 
-void Window::ApplySystemMenu() {
+void Window::ApplyFrameFlags() {
   if (widget_ == nullptr || IsChild()) return;
   Qt::WindowFlags flags = widget_->windowFlags();
-  Qt::WindowFlags wanted = flags | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags wanted = flags | Qt::CustomizeWindowHint;
   auto set = [&](Qt::WindowType hint, bool on) { wanted = on ? (wanted | hint) : (wanted & ~hint); };
-  const bool hasMenu = (style_ & WS_SYSMENU) != 0;
+  const bool captioned = (style_ & WS_CAPTION) == WS_CAPTION;
+  const bool hasMenu = captioned && (style_ & WS_SYSMENU) != 0;
   const Menu& sm = SystemMenu();
+  set(Qt::FramelessWindowHint, !captioned);
+  set(Qt::WindowTitleHint, captioned);
   set(Qt::WindowSystemMenuHint, hasMenu);
   set(Qt::WindowMinimizeButtonHint, hasMenu && sm.Find(SC_MINIMIZE) != nullptr);
   set(Qt::WindowMaximizeButtonHint, hasMenu && sm.Find(SC_MAXIMIZE) != nullptr);
@@ -970,6 +1000,21 @@ void Window::ApplySystemMenu() {
   widget_->setWindowFlags(wanted);  // this hides the widget
   ApplyGeometry();
   if (visible) widget_->show();
+}
+
+void Window::FrameChanged() {
+  if (widget_ == nullptr) return;
+  ApplyFrameFlags();
+  ClientAreaChanged();
+  Invalidate();
+}
+
+void Window::ClientAreaChanged() {
+  ApplyGeometry();
+  ResizeBacking();
+  Rect c = ClientRect();
+  Send(WM_SIZE, maximized_ ? SIZE_MAXIMIZED : SIZE_RESTORED,
+       MakeLParam(static_cast<std::uint16_t>(c.Width()), static_cast<std::uint16_t>(c.Height())));
 }
 
 bool Window::SetTimer(std::uint32_t timerId, int milliseconds) {

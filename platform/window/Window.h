@@ -69,6 +69,15 @@ inline constexpr std::uint16_t SB_BOTTOM = 7;
 inline constexpr std::uint16_t SB_ENDSCROLL = 8;
 enum class ScrollBar { Horizontal, Vertical };
 
+// The position a scroll-bar message asks for, [w] being its first
+// parameter and [pos] the bar's position now: a line is 1, a page [page],
+// the top 0 and the bottom [bottom]; the thumb position is the message's.
+// A window that follows the thumb while it is dragged ([followThumb])
+// takes thumb tracking as a position too. Nothing for the codes that move
+// nothing (end scroll, and thumb tracking otherwise). The caller limits
+// the answer to its range.
+std::optional<int> ScrollTarget(WParam w, int pos, int page, int bottom, bool followThumb = false);
+
 // What a window type declares about itself (the window class).
 struct WindowClass {
   std::string name = "Window";
@@ -97,6 +106,19 @@ struct WindowPos {
   Rect rect;
   bool noMove = false;
   bool noSize = false;
+};
+
+// WM_GETMINMAXINFO's second parameter points at this: the smallest and the
+// largest size (the whole window rectangle's) that the user can drag a
+// top-level window to. It comes filled with the defaults: SM_CXMINTRACK x
+// SM_CYMINTRACK at the least and no limit of the program's at the most (the
+// desktop keeps windows to its screen itself); a handler changes what it
+// wants. The limits bind the user only: a window the program moves or
+// sizes outside them takes the rectangle it was given.
+inline constexpr int kNoTrackLimit = 16777215;  // the largest size a desktop window can take
+struct MinMaxInfo {
+  Point minTrackSize;
+  Point maxTrackSize{kNoTrackLimit, kNoTrackLimit};
 };
 
 // Ids of windows collected by the disabling request (WM_USER+102) and the
@@ -230,6 +252,10 @@ class Window : public MessageTarget {
 
  protected:
   void SetStyle(std::uint32_t style) { style_ = style; }
+  // After SetStyle changed the frame bits (caption, border, sizing frame):
+  // the desktop's frame follows, and the client area takes the size the new
+  // frame leaves inside the window's rectangle.
+  void FrameChanged();
   // The kind of Qt window a top-level window is: Qt::Window, Qt::Dialog or
   // Qt::Tool.
   virtual Qt::WindowType TopLevelKind() const;
@@ -246,8 +272,15 @@ class Window : public MessageTarget {
   Insets WidgetInsets() const;  // the part of it that the widget holds
   Rect WidgetGeometry() const;
   void ApplyGeometry();
+  // Asks the window for its tracking limits (WM_GETMINMAXINFO) and gives
+  // them to the desktop, widened to take in [widget] (the size it gets).
+  void ApplyTrackingLimits(const Rect& widget);
   void ResizeBacking();
-  void ApplySystemMenu();
+  // The desktop's frame as the style and the system menu ask: a caption
+  // with the system menu's buttons, or no frame of the desktop's at all.
+  void ApplyFrameFlags();
+  // The client area took a new size: the widget, the image and WM_SIZE.
+  void ClientAreaChanged();
   void RunPaint();
   void UserMovedOrResized(const Rect& widgetGeometry);
   LResult DefaultSysCommand(std::uint16_t command);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "graphics/turtles/TurtleSet.h"
 #include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/system/Clipboard.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
@@ -43,6 +46,16 @@ class GraphicsMouseTest : public testing::OffscreenProgram<> {
   void Press(MessageId id, WParam keys, int x, int y) { graphics->Send(id, keys, PointLParam(x, y)); }
   graphics::TurtleRecord* Turtle(const char* name) {
     return graphics::TurtleAt(*L, graphics::FindTurtle(*L, name));
+  }
+  // The box editor once it is open. Until then [probe] looks again at the
+  // next turn of the editor's wait, up to a hundred [tries], and the
+  // answer is nullptr.
+  TBoxEditWindow* OpenBoxEditor(testing::Probe& probe, int& tries) {
+    for (Window* w : main->Children())
+      if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) return e;
+    EXPECT_LT(++tries, 100) << "the box editor is open";
+    if (tries < 100) PostMessage(probe.Id(), WM_USER);
+    return nullptr;
   }
   std::vector<std::string> printed;
 };
@@ -124,13 +137,40 @@ TEST_F(GraphicsMouseTest, PopupMenuOverATurtleAndElsewhere) {
       EXPECT_TRUE(Shows("penup"));
       choose = 0;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
-      EXPECT_EQ(items, (std::vector<std::string>{"350 &New turtle...", "302 &Graphics screen", "403 Clear g&raphics"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"350 &New turtle...", "302 &Graphics screen", "403 Clear g&raphics",
+                                                 "215 &Paste picture"}));
       // With the option off the right button does nothing.
       items.clear();
       L->workspace.options.rightClicks = false;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
       EXPECT_TRUE(items.empty());
     }
+  });
+}
+
+// The popup's paste item is there only while the clipboard holds a
+// picture; chosen, it pastes.
+TEST_F(GraphicsMouseTest, ThePopupOffersToPasteOnlyAPictureOnTheClipboard) {
+  std::optional<bool> pasteEnabled;
+  int choose = 0;
+  SetPopupMenuTestHook([&](Menu& menu, Point) {
+    const Menu::Item* paste = menu.Find(215);
+    pasteEnabled = paste ? std::optional<bool>(paste->IsEnabled()) : std::nullopt;
+    return choose;
+  });
+  Session({"setlogo [rightclicks 1] ht", "print 1"}, [&](std::size_t i) {
+    if (i != 0) return;
+    ASSERT_TRUE(SetClipboardText("words"));
+    Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+    EXPECT_EQ(pasteEnabled, false);
+    EXPECT_TRUE(main->MainMenu()->Find(215)->IsEnabled()) << "the main menu's paste stays";
+    auto picture = raster::ColorBitmap::Create(12, 10, raster::Rgb(0, 0, 255));
+    ASSERT_TRUE(SetClipboardBitmap(*picture));
+    choose = 215;
+    Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
+    EXPECT_EQ(pasteEnabled, true);
+    PumpPendingMessages();
+    EXPECT_EQ(*gdi.Get(world->canvas.Bitmap()), *picture);
   });
 }
 
@@ -276,17 +316,9 @@ TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
   std::string pending;
   int tries = 0;
   typer.action = [&] {
-    {
-      TBoxEditWindow* editor = nullptr;
-      for (Window* w : main->Children())
-        if (auto* e = dynamic_cast<TBoxEditWindow*>(w); e != nullptr && e->IsCreated()) editor = e;
-      if (editor == nullptr && ++tries < 100) {
-        PostMessage(typer.Id(), WM_USER);
-        return;
-      }
-      ASSERT_NE(editor, nullptr) << "the box editor is open";
-      for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
-    }
+    TBoxEditWindow* editor = OpenBoxEditor(typer, tries);
+    if (editor == nullptr) return;
+    for (char c : pending) editor->Send(WM_CHAR, static_cast<unsigned char>(c), 1);
   };
   auto typeIntoEditor = [&](std::string keys) {
     pending = std::move(keys);
@@ -324,6 +356,45 @@ TEST_F(GraphicsMouseTest, TheBoxEditorSetsTheVariableOrLeavesIt) {
 
 namespace kestrawn::environment {
 namespace {
+
+// The box editor lies over its box and cannot be dragged smaller than it;
+// larger it can.
+TEST_F(GraphicsMouseTest, TheBoxEditorCannotBeDraggedSmallerThanItsBox) {
+  testing::Probe dragger;
+  int tries = 0;
+  Rect opened, small, large, smallAgain;
+  dragger.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(dragger, tries);
+    if (editor == nullptr) return;
+    auto drag = [&](int width, int height) {
+      editor->Widget()->resize(width, height);
+      for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        PumpPendingMessages();
+      }
+      return editor->WindowRect();
+    };
+    EXPECT_TRUE(editor->IsVisible());
+    opened = editor->WindowRect();
+    small = drag(5, 5);
+    large = drag(editor->Widget()->width() + 40, editor->Widget()->height() + 30);
+    smallAgain = drag(5, 5);
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true setbox [pp 1] make \"s \"abc", "print 1"},
+          [&](std::size_t i) {
+            if (i != 1) return;
+            PostMessage(dragger.Id(), WM_USER);
+            const graphics::TurtleRecord* t = Turtle("s");
+            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            L->workspace.skipSaveQuestion = true;
+          });
+  ASSERT_FALSE(opened.IsEmpty());
+  EXPECT_EQ(small, opened);
+  EXPECT_EQ(large.Width(), opened.Width() + 40);
+  EXPECT_EQ(large.Height(), opened.Height() + 30);
+  EXPECT_EQ(smallAgain, opened);
+}
 
 // A box whose text is longer than the editor holds is not opened: the
 // notice says so, and the variable keeps its whole value.

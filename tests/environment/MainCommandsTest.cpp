@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
@@ -39,6 +41,7 @@
 #include "platform/dialog/DialogDriver.h"
 #include "platform/dialog/common/CommonDialogIds.h"
 #include "platform/system/Beep.h"
+#include "platform/system/Clipboard.h"
 #include "tests/environment/OffscreenProgram.h"
 #include "tests/environment/WindowScript.h"
 #include "tests/extensions/LibraryDir.h"
@@ -113,8 +116,8 @@ struct Acts {
 
 // What the commands do in the three states a session passes through. The
 // commands whose services are missing (the chooser palette, the
-// make-turtle dialog, pictures on the clipboard, and here the picture and
-// directory dialogs, which the fixture does not plug in) act in no state.
+// make-turtle dialog, and here the picture and directory dialogs, which
+// the fixture does not plug in) act in no state.
 const Acts kActs[] = {
     {cmOpenPicture, false, false, false},     {cmPrintGraphics, false, true, false},
     {cmPrintText, false, true, false},       {cmDirectory, false, false, false},
@@ -122,7 +125,7 @@ const Acts kActs[] = {
     {cmNew, false, true, false},              {cmLoadProject, false, true, false},
     {cmLoadProjectShift, false, true, false}, {cmSaveProjectAs, false, true, false},
     {cmSaveProject, false, true, false},      {cmSaveProjectShift, false, true, false},
-    {cmCopyPicture, false, false, false},     {cmPastePicture, false, false, false},
+    {cmCopyPicture, true, true, true},        {cmPastePicture, true, true, true},
     {cmSplitScreen, true, true, true},        {cmGraphicScreen, true, true, true},
     {cmTextScreen, true, true, true},         {cmProcedures, false, false, false},
     {cmCascadeTasks, true, true, true},    {cmButtonBar, true, true, true},
@@ -518,6 +521,97 @@ TEST_F(MainCommandsTest, OpenPictureReplacesTheCanvasOrReportsTheFile) {
   EXPECT_NE(message.find("missing.bmp"), std::string::npos) << message;
   EXPECT_EQ(message.find(dir.path().toStdString()), std::string::npos) << message;
   EXPECT_EQ(graphics::GetGraphicsSize(*L).width, 30);
+}
+
+// ---- pictures on the clipboard ----
+
+class ClipboardCommandsTest : public MainCommandsTest {
+ protected:
+  void SetUp() override {
+    MainCommandsTest::SetUp();
+    main->SetRunState(RunState::Idle);
+    L->workspace.environmentModified = false;
+  }
+  raster::ColorBitmap Canvas() { return *gdi.Get(world->canvas.Bitmap()); }
+  // A line and a dot of colour, so that a canvas tells where it came from.
+  void Draw(raster::ColorRef colour) {
+    world->canvas.Dc().SetPixel(7, 9, colour);
+    world->canvas.Dc().SetPixel(20, 30, colour);
+  }
+};
+
+TEST_F(ClipboardCommandsTest, CopyThenPasteBringsTheCanvasBack) {
+  Draw(raster::Rgb(255, 0, 0));
+  const raster::ColorBitmap drawn = Canvas();
+  Command(cmCopyPicture);
+  EXPECT_TRUE(opened.empty());
+  // Other programs find the picture as an image.
+  const QImage outside = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(outside.width(), drawn.Width());
+  ASSERT_EQ(outside.height(), drawn.Height());
+  EXPECT_EQ(outside.pixel(7, 9) & 0xFFFFFF, 0xFF0000u);
+
+  Command(cmClearGraphics);
+  Draw(raster::Rgb(0, 0, 255));
+  L->workspace.environmentModified = false;
+  Command(cmPastePicture);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(Canvas(), drawn);
+  EXPECT_TRUE(L->workspace.environmentModified);
+  EXPECT_EQ(L->errors.code, 0);
+}
+
+TEST_F(ClipboardCommandsTest, APictureAnotherProgramCopiedIsPasted) {
+  QImage foreign(40, 30, QImage::Format_ARGB32);
+  foreign.fill(qRgb(0, 128, 0));
+  foreign.setPixel(39, 29, qRgb(10, 20, 30));
+  QGuiApplication::clipboard()->setImage(foreign);
+  Command(cmPastePicture);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).width, 40);
+  EXPECT_EQ(graphics::GetGraphicsSize(*L).height, 30);
+  EXPECT_EQ(Canvas().Pixel(0, 0), raster::Rgb(0, 128, 0));
+  EXPECT_EQ(Canvas().Pixel(39, 29), raster::Rgb(10, 20, 30));
+}
+
+// Error 538 with the clipboard word, in a box; the canvas and the
+// workspace stay as they were.
+TEST_F(ClipboardCommandsTest, PastingWithoutAPictureReportsItInABox) {
+  ASSERT_TRUE(SetClipboardText("no picture"));
+  Run("make \"x 1");
+  Draw(raster::Rgb(255, 0, 0));
+  const raster::ColorBitmap drawn = Canvas();
+  std::string message;
+  answer = [&](TemplateDialog& d) { message = d.GetDlgItemText(101) + " " + d.GetDlgItemText(102); };
+  Command(cmPastePicture);
+  EXPECT_EQ(opened, std::vector<std::string>{"ERROR"});
+  // Error 538: the file error of a picture that cannot be read.
+  EXPECT_EQ(message, "Can't use the file clipboard The picture can't be read from the file.");
+  EXPECT_EQ(L->errors.code, 0) << "the box took the error";
+  EXPECT_EQ(Canvas(), drawn);
+  EXPECT_TRUE(HasValue("x"));
+  EXPECT_EQ(GetClipboardText(), "no picture");
+}
+
+// savescreen and loadscreen from Logo, of the whole canvas and of a
+// rectangle, through the desktop's clipboard.
+TEST_F(ClipboardCommandsTest, LogoSavesAndLoadsTheScreenThroughTheClipboard) {
+  Draw(raster::Rgb(255, 0, 0));
+  const raster::ColorBitmap drawn = Canvas();
+  ASSERT_EQ(Run("savescreen \"clipboard"), 0);
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(drawn.Width(), drawn.Height()));
+  Run("cs");
+  ASSERT_EQ(Run("loadscreen \"clipboard"), 0);
+  EXPECT_EQ(Canvas(), drawn);
+
+  // The rectangle from the pixel (5, 8), 20 by 10 pixels: its dot at (2, 1).
+  const graphics::GraphGeometry& g = world->geometry;
+  const std::string rect = "[" + std::to_string(5 - g.originX) + " " + std::to_string(g.originY - 8) + " 20 10]";
+  ASSERT_EQ(Run("(savescreen \"clipboard " + rect + ")"), 0);
+  const QImage part = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(part.size(), QSize(20, 10));
+  EXPECT_EQ(part.pixel(2, 1) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(part.pixel(3, 1) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(MainCommandsTest, TheDirectoryCommandSetsTheProjectPath) {

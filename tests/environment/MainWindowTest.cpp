@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <map>
@@ -165,6 +166,14 @@ TEST_F(MainWindowTest, LayoutsGiveTheDocumentedRectangles) {
 
   main->Move(Rect{0, 0, 808, 600});  // a resize lays the children out again
   EXPECT_EQ(main->TextWindow().WindowRect(), (Rect{-4, 398, 804, 556}));
+}
+
+TEST_F(MainWindowTest, TheWindowCanBeDraggedUpTo32767PixelsEachWay) {
+  // The desktop is told the limit of its own part, the window less the
+  // sizing frame of 4 and the caption of 20.
+  ASSERT_NE(main->Widget(), nullptr);
+  EXPECT_EQ(main->Widget()->maximumWidth(), 32767 - 2 * 4);
+  EXPECT_EQ(main->Widget()->maximumHeight(), 32767 - 2 * 4 - 20);
 }
 
 TEST_F(MainWindowTest, TheUsersResizeOfTheCommandWindowRefitsTheGraphics) {

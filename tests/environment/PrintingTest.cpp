@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <cstdio>
 #include <filesystem>
 
 #include "environment/MainWindow.h"
@@ -357,6 +358,8 @@ TEST_F(PrintingTest, TheTextCommandPrintsTheWholeCommandWindow) {
 
 TEST_F(PrintingTest, ThePrinterSetupKeepsItsChoiceOnlyOnOk) {
   Printing().SetPrinterList({"Office", "Hall"});
+  // Printers that name no sizes of their own: the standard ones.
+  Printing().SetPaperSizeSource([](const std::string&) { return std::vector<PaperSize>{}; });
   main->SetRunState(core::RunState::Idle);
   testing::DialogScript script([&](TemplateDialog& d) {
     auto* printers = d.ItemAs<ComboBoxControl>(kSetupPrinterList);
@@ -370,12 +373,163 @@ TEST_F(PrintingTest, ThePrinterSetupKeepsItsChoiceOnlyOnOk) {
   main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
   EXPECT_EQ(Printing().Printer().printer, "Hall");
   EXPECT_TRUE(Printing().Printer().landscape);
-  EXPECT_EQ(Printing().Printer().paper, PaperSize::Letter);
+  EXPECT_EQ(Printing().Printer().paper.name, "Letter");
   Printing().Printer() = PrinterChoice{};
   main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
   EXPECT_EQ(script.opened, 2);
   EXPECT_EQ(Printing().Printer().printer, "");
   EXPECT_FALSE(Printing().Printer().landscape);
+}
+
+// ---- paper sizes ----
+
+std::vector<std::string> PaperNames(TemplateDialog& d) {
+  std::vector<std::string> names;
+  auto* list = d.ItemAs<ComboBoxControl>(kSetupPaperList);
+  for (int i = 0; list != nullptr && i < list->Count(); ++i) names.push_back(list->ItemText(i));
+  return names;
+}
+
+std::string ChosenPaper(TemplateDialog& d) {
+  auto* list = d.ItemAs<ComboBoxControl>(kSetupPaperList);
+  return list != nullptr && list->CurSel() >= 0 ? list->ItemText(list->CurSel()) : "";
+}
+
+void ChoosePaper(TemplateDialog& d, const std::string& name) {
+  auto* list = d.ItemAs<ComboBoxControl>(kSetupPaperList);
+  for (int i = 0; i < list->Count(); ++i) {
+    if (list->ItemText(i) == name) list->SetCurSel(i);
+  }
+  ASSERT_EQ(ChosenPaper(d), name);
+}
+
+void ChoosePrinter(TemplateDialog& d, int index) {
+  d.ItemAs<ComboBoxControl>(kSetupPrinterList)->Pick(index);
+  PumpPendingMessages();
+}
+
+TEST_F(PrintingTest, TheSetupOffersTheChosenPrintersOwnPaperSizes) {
+  using Names = std::vector<std::string>;
+  // The default printer (asked for as "") and the hall's printer, which
+  // names Letter its own way and has no A4.
+  const PaperSize a4 = StandardPaperSizes()[0], a5 = StandardPaperSizes()[2];
+  const PaperSize letter{"na_letter", "US Letter", 612, 792};
+  const PaperSize envelope{"EnvDL", "Envelope DL", 312, 624};
+  const PaperSize tabloid{"Tabloid", "Tabloid", 792, 1224};
+  std::vector<std::string> asked;
+  Printing().SetPrinterList({"Office", "Hall", "Garage"});
+  Printing().SetPaperSizeSource([&](const std::string& printer) {
+    asked.push_back(printer);
+    if (printer.empty()) return std::vector<PaperSize>{a5, StandardPaperSizes()[3], a4};
+    if (printer == "Hall") return std::vector<PaperSize>{tabloid, letter, envelope};
+    return std::vector<PaperSize>{};
+  });
+  main->SetRunState(core::RunState::Idle);
+  std::vector<Names> shown;
+  std::vector<std::string> chosen;
+  auto note = [&](TemplateDialog& d) {
+    shown.push_back(PaperNames(d));
+    chosen.push_back(ChosenPaper(d));
+  };
+  testing::DialogScript script([&](TemplateDialog& d) {
+    note(d);  // the default printer, the standard A4 chosen
+    ChoosePaper(d, "Letter");
+    ChoosePrinter(d, 1);
+    note(d);  // the hall's Letter is the same paper
+    ChoosePaper(d, "Envelope DL");
+    ChoosePrinter(d, 0);
+    note(d);  // no envelope here: A4
+    ChoosePrinter(d, 1);
+    note(d);  // no A4 here: the first size
+    ChoosePrinter(d, 2);
+    note(d);  // a printer that names none: the standard sizes
+    ChoosePrinter(d, 1);
+    ChoosePaper(d, "Envelope DL");
+    d.PressButton(IDOK);
+  });
+  main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
+  ASSERT_EQ(script.opened, 1);
+  const Names office{"A5", "Letter", "A4"}, hall{"Tabloid", "US Letter", "Envelope DL"};
+  const Names standard{"A4", "A3", "A5", "Letter", "Legal"};
+  EXPECT_EQ(shown, (std::vector<Names>{office, hall, office, hall, standard}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"A4", "US Letter", "A4", "Tabloid", "A4"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"", "Hall", "", "Hall", "Garage", "Hall"}));
+  EXPECT_EQ(Printing().Printer().printer, "Hall");
+  EXPECT_EQ(Printing().Printer().paper.key, "EnvDL");
+
+  // The next set-up shows the hall's sizes with the envelope chosen.
+  testing::DialogScript again([&](TemplateDialog& d) {
+    note(d);
+    d.PressButton(IDCANCEL);
+  });
+  main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
+  EXPECT_EQ(shown.back(), hall);
+  EXPECT_EQ(chosen.back(), "Envelope DL");
+
+  // The print dialog's set-up button asks the same printers.
+  shown.clear();
+  testing::DialogScript viaPrint([&](TemplateDialog& d) {
+    if (d.Template().name == "PRINTSETUP") {
+      note(d);
+      d.PressButton(IDCANCEL);
+      return;
+    }
+    ClickItem(d, kPrintSetupButton);
+    d.PressButton(IDCANCEL);
+  });
+  EXPECT_EQ(Printing().PrintGraphicsWindow(1, std::nullopt), core::PrintOutcome::Cancelled);
+  EXPECT_EQ(shown, std::vector<Names>{hall});
+}
+
+TEST_F(PrintingTest, WithoutAPrinterTheSetupOffersTheStandardSizes) {
+  // No printer on the machine: nobody is asked, and the print to file
+  // takes the size chosen.
+  int asked = 0;
+  Printing().SetPaperSizeSource([&](const std::string&) {
+    ++asked;
+    return std::vector<PaperSize>{{"Tabloid", "Tabloid", 792, 1224}};
+  });
+  main->SetRunState(core::RunState::Idle);
+  std::vector<std::string> names;
+  testing::DialogScript script([&](TemplateDialog& d) {
+    if (NameTheFile(d, Path("a5.pdf"))) return;
+    if (d.Template().name == "PRINTSETUP") {
+      names = PaperNames(d);
+      EXPECT_EQ(ChosenPaper(d), "A4");
+      ChoosePaper(d, "A5");
+      d.PressButton(IDOK);
+      return;
+    }
+    // The print dialog's set-up button is greyed without a printer; the
+    // menu's set-up is what remains.
+    EXPECT_FALSE(d.Item(kPrintSetupButton)->IsEnabled());
+    d.PressButton(IDOK);
+  });
+  main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"A4", "A3", "A5", "Letter", "Legal"}));
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(Printing().Printer().paper.key, StandardPaperSizes()[2].key);
+  ASSERT_EQ(Printing().PrintGraphicsWindow(1, std::nullopt), core::PrintOutcome::Printed);
+  // The page is A5: 148 x 210 millimetres.
+  const std::string pdf = Read("a5.pdf");
+  const std::size_t box = pdf.find("/MediaBox [");
+  ASSERT_NE(box, std::string::npos);
+  double left = -1, top = -1, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(pdf.c_str() + box + 11, "%lf %lf %lf %lf", &left, &top, &width, &height), 4);
+  EXPECT_NEAR(width, 148 * kInch / 25.4, 1);
+  EXPECT_NEAR(height, 210 * kInch / 25.4, 1);
+
+  // A printer the system does not know names no sizes: the standard ones.
+  EXPECT_TRUE(PrinterPaperSizes("No such printer 42").empty());
+  Printing().SetPrinterList({"No such printer 42"});
+  Printing().SetPaperSizeSource(PrinterPaperSizes);
+  names.clear();
+  testing::DialogScript unknown([&](TemplateDialog& d) {
+    names = PaperNames(d);
+    d.PressButton(IDCANCEL);
+  });
+  main->Send(WM_COMMAND, CommandWParam(cmPrinterSetup, kNotifyMenu), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"A4", "A3", "A5", "Letter", "Legal"}));
 }
 
 TEST_F(PrintingTest, TheCommandsDoNothingWhileAProgramRuns) {

@@ -56,6 +56,10 @@ class SessionHost : public TextHost {
       if (it == data.end()) return std::nullopt;
       return it->second;
     }
+    bool SetClipboardData(std::string_view format, std::string_view bytes) override {
+      data = {{std::string(format), std::string(bytes)}};
+      return true;
+    }
     std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
     std::map<std::string, std::string> data;
   };

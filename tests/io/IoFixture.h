@@ -56,6 +56,7 @@ class IoHost : public TextHost,
     return true;
   }
   std::optional<std::string> ClipboardData(std::string_view) override { return std::nullopt; }
+  bool SetClipboardData(std::string_view, std::string_view) override { return false; }
   std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
 
   std::optional<std::string> EditLine(std::string_view prompt, bool command, bool log) override {

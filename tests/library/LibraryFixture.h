@@ -52,6 +52,10 @@ class LibraryHost : public kestrawn::test::TextHost,
     if (it == clipboard.end()) return std::nullopt;
     return it->second;
   }
+  bool SetClipboardData(std::string_view format, std::string_view data) override {
+    clipboard = {{std::string(format), std::string(data)}};
+    return true;
+  }
   std::optional<std::vector<ClipboardFormat>> ClipboardFormats() override { return formats; }
 
   void SetChooserButtons(Interp& L, std::uint8_t index, Node descriptions) override {

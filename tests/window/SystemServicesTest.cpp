@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <fstream>
@@ -243,20 +244,42 @@ TEST(ClipboardTest, NamedFormatsTravelAsMimeTypesAndListByName) {
   EXPECT_TRUE(EnumClipboardFormats().empty());
 }
 
-TEST(ClipboardTest, BitmapsRoundTripPixelForPixel) {
-  QImage image(3, 2, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  image.setPixel(1, 0, qRgb(255, 0, 0));
-  image.setPixel(2, 1, qRgb(0, 0, 255));
-  ASSERT_TRUE(SetClipboardImage(image));
+// Our bitmap goes out as Qt's image (what other programs paste) and comes
+// back pixel for pixel; an image another program put there is our bitmap;
+// a palette goes beside a bitmap only when one is given.
+TEST(ClipboardTest, BitmapsCrossAsImagesPixelForPixel) {
+  auto bitmap = raster::ColorBitmap::Create(3, 2, raster::kWhite);
+  ASSERT_TRUE(bitmap);
+  bitmap->SetPixel(1, 0, raster::Rgb(255, 0, 0));
+  bitmap->SetPixel(2, 1, raster::Rgb(0, 0, 255));
+  ASSERT_TRUE(SetClipboardBitmap(*bitmap));
+  EXPECT_EQ(EnumClipboardFormats(), std::vector<ClipboardFormat>{CF_BITMAP});
+  const QImage outside = QGuiApplication::clipboard()->image();
+  ASSERT_EQ(outside.size(), QSize(3, 2));
+  EXPECT_EQ(outside.pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(outside.pixel(2, 1) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(GetClipboardBitmap(), bitmap);
+  EXPECT_EQ(GetClipboardPalette(), std::nullopt);
+
+  QImage foreign(2, 2, QImage::Format_ARGB32);
+  foreign.fill(qRgba(0, 128, 0, 255));
+  foreign.setPixel(0, 1, qRgba(10, 20, 30, 255));
+  QGuiApplication::clipboard()->setImage(foreign);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
-  auto back = GetClipboardImage();
-  ASSERT_TRUE(back.has_value());
-  ASSERT_EQ(back->size(), image.size());
-  for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(back->pixel(x, y) & 0xFFFFFF, image.pixel(x, y) & 0xFFFFFF) << x << "," << y;
-  }
+  auto pasted = GetClipboardBitmap();
+  ASSERT_TRUE(pasted);
+  EXPECT_EQ(pasted->Dimensions(), (raster::Size{2, 2}));
+  EXPECT_EQ(pasted->Pixel(1, 0), raster::Rgb(0, 128, 0));
+  EXPECT_EQ(pasted->Pixel(0, 1), raster::Rgb(10, 20, 30));
+
+  const std::vector<raster::ColorRef> palette{raster::Rgb(1, 2, 3), raster::kWhite};
+  ASSERT_TRUE(SetClipboardBitmap(*bitmap, &palette));
+  EXPECT_EQ(EnumClipboardFormats(), (std::vector<ClipboardFormat>{CF_BITMAP, CF_PALETTE}));
+  EXPECT_EQ(GetClipboardPalette(), palette);
+  ASSERT_TRUE(SetClipboardText("text"));
+  EXPECT_EQ(GetClipboardBitmap(), std::nullopt);
+  EXPECT_EQ(GetClipboardPalette(), std::nullopt);
 }
 
 // --- single instance ---

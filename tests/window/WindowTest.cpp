@@ -691,5 +691,83 @@ TEST_F(WindowTest, AMenuBarThatReplacesAnotherSpansTheWindow) {
   EXPECT_EQ(w.ClientRect().Height(), client.Height());
 }
 
+// Answers WM_GETMINMAXINFO with tracking limits of its own.
+class TrackedWindow : public Window {
+ public:
+  using Window::Window;
+  Point minTrack{150, 90};
+  Point maxTrack{400, 300};
+  int asked = 0;
+  static const MessageTable& Table() {
+    static const MessageTable table =
+        MessageTable::Of<TrackedWindow>(&MessageTarget::Table(), {{WM_GETMINMAXINFO, &TrackedWindow::OnGetMinMaxInfo}});
+    return table;
+  }
+  const MessageTable& Messages() const override { return Table(); }
+  LResult OnGetMinMaxInfo(Message& m) {
+    ++asked;
+    auto* info = reinterpret_cast<MinMaxInfo*>(m.lParam);
+    EXPECT_EQ(info->minTrackSize, (Point{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)}))
+        << "the defaults come first";
+    info->minTrackSize = minTrack;
+    info->maxTrackSize = maxTrack;
+    return 0;
+  }
+};
+
+// The user drags the window's frame: the desktop resizes the widget.
+Rect DraggedTo(Window& w, int widgetWidth, int widgetHeight) {
+  w.Widget()->resize(widgetWidth, widgetHeight);
+  PumpUntilIdle();
+  return w.WindowRect();
+}
+
+TEST_F(WindowTest, TheTrackingLimitsBindTheUserButNotTheProgram) {
+  TrackedWindow w(nullptr, "tracked", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(20, 20, 200, 150));
+  ASSERT_TRUE(w.Create());
+  PumpUntilIdle();
+  EXPECT_GT(w.asked, 0) << "asked before the window is shown";
+  // The limits are the whole window's, frame and caption included.
+  EXPECT_EQ(DraggedTo(w, 1, 1).Width(), 150);
+  EXPECT_EQ(w.WindowRect().Height(), 90);
+  EXPECT_EQ(w.ClientRect().Height(), w.Backing().Height()) << "the client area follows the drag";
+  EXPECT_EQ(DraggedTo(w, 5000, 5000).Width(), 400);
+  EXPECT_EQ(w.WindowRect().Height(), 300);
+  // The program may go outside them; the user then drags from there.
+  w.Move(Rect::FromSize(20, 20, 100, 60));
+  EXPECT_EQ(w.WindowRect(), Rect::FromSize(20, 20, 100, 60));
+  EXPECT_EQ(DraggedTo(w, 1, 1).Width(), 100);
+  w.Move(Rect::FromSize(20, 20, 500, 400));
+  EXPECT_EQ(w.WindowRect(), Rect::FromSize(20, 20, 500, 400));
+  // New limits count from the next time the window is placed.
+  w.minTrack = {0, 0};
+  w.maxTrack = {kNoTrackLimit, kNoTrackLimit};
+  w.Move(Rect::FromSize(20, 20, 200, 150));
+  const Rect small = DraggedTo(w, 30, 30);
+  EXPECT_LT(small.Width(), 100);
+  EXPECT_LT(small.Height(), 90);
+  EXPECT_GT(DraggedTo(w, 2000, 1500).Width(), 2000);
+}
+
+TEST_F(WindowTest, AScrollCodeAsksForItsPosition) {
+  struct Case {
+    std::uint16_t code;
+    std::uint16_t thumb;
+    bool followThumb;
+    std::optional<int> to;
+  };
+  // From position 10 with a page of 4 and a bottom of 30.
+  const Case cases[] = {
+      {SB_LINEUP, 0, false, 9},          {SB_LINEDOWN, 0, false, 11},     {SB_PAGEUP, 0, false, 6},
+      {SB_PAGEDOWN, 0, false, 14},       {SB_TOP, 0, false, 0},           {SB_BOTTOM, 0, false, 30},
+      {SB_THUMBPOSITION, 25, false, 25}, {SB_THUMBTRACK, 25, false, {}},  {SB_THUMBTRACK, 25, true, 25},
+      {SB_ENDSCROLL, 0, true, {}},       {SB_LINEUP, 0, true, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + (c.followThumb ? " following the thumb" : ""));
+    EXPECT_EQ(ScrollTarget(CommandWParam(c.code, c.thumb), 10, 4, 30, c.followThumb), c.to);
+  }
+}
+
 }  // namespace
 }  // namespace kestrawn::platform

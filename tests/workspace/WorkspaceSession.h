@@ -69,6 +69,11 @@ class WorkspaceHost : public TextHost, public core::ClipboardService, public cor
     if (format != clipboardFormat || clipboardData.empty()) return std::nullopt;
     return clipboardData;
   }
+  bool SetClipboardData(std::string_view format, std::string_view data) override {
+    clipboardFormat = std::string(format);
+    clipboardData = std::string(data);
+    return true;
+  }
   std::optional<std::vector<core::ClipboardFormat>> ClipboardFormats() override { return std::nullopt; }
   void Close(int code) override {
     ++closes;

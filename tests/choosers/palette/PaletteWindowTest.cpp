@@ -3,6 +3,8 @@
 // use, closing only hides, and picture buttons show their faces.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "choosers/palette/ChooserPalette.h"
 #include "core/reader/Reader.h"
 #include "graphics/images/Pictures.h"
@@ -99,6 +101,45 @@ TEST_F(PaletteWindowTest, ASecondColumnWidensTheWindowAndClearingItNarrowsItBack
   core::WindowGeometry back = palette->ChooserPaletteGeometry();
   EXPECT_EQ((std::array{back.x, back.y, back.width, back.height}), (std::array<std::int16_t, 4>{100, 120, 300, 200}));
   EXPECT_TRUE(back.caption.empty());
+}
+
+// setbuttonssize's caption: a caption bar of the desktop's (the tool
+// window's small one) or none at all, the frame following on the desktop
+// while the palette stays where it is shown.
+TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
+  TLogoChooserWindow& w = *palette->Window();
+  palette->ShowChooserPalette(true);
+  const int border = platform::GetSystemMetrics(platform::SM_CXBORDER);
+  const int dlgFrame = platform::GetSystemMetrics(platform::SM_CXDLGFRAME);
+  const int caption = platform::GetSystemMetrics(platform::SM_CYCAPTION);
+  auto expectFrame = [&](bool captioned, const std::string& title) {
+    SCOPED_TRACE(captioned ? "with a caption bar" : "without a caption bar");
+    const Qt::WindowFlags flags = w.Widget()->windowFlags();
+    EXPECT_EQ(static_cast<bool>(flags & Qt::FramelessWindowHint), !captioned);
+    EXPECT_EQ(static_cast<bool>(flags & Qt::WindowTitleHint), captioned);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(w.IsVisible());
+    EXPECT_EQ(w.Widget()->windowTitle().toStdString(), title);
+    // The client area is what the frame leaves of the rectangle, and the
+    // image has its size.
+    const int frame = captioned ? dlgFrame : border;
+    const Rect r = w.WindowRect();
+    EXPECT_EQ(w.ClientRect().Width(), r.Width() - 2 * frame);
+    EXPECT_EQ(w.ClientRect().Height(), r.Height() - 2 * frame - (captioned ? caption : 0));
+    EXPECT_EQ(w.Backing().Height(), w.ClientRect().Height());
+  };
+  expectFrame(true, w.Text());
+  palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", true});
+  platform::PumpPendingMessages();
+  expectFrame(false, w.Text());
+  EXPECT_EQ(Place(), Rect::FromSize(100, 120, 300, 200));
+  palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "Tools", true});
+  platform::PumpPendingMessages();
+  expectFrame(true, "Tools");
+  EXPECT_EQ(Place(), Rect::FromSize(100, 120, 300, 200 + caption - 1));
+  // No caption given: the frame stays as it is.
+  palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", false});
+  expectFrame(true, "Tools");
 }
 
 TEST_F(PaletteWindowTest, ClosingThroughTheSystemMenuOnlyHides) {

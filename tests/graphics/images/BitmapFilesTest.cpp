@@ -133,6 +133,13 @@ TEST_F(BitmapFiles, ABitmapBecomesAnImageOfAtMost255Pixels) {
   EXPECT_EQ(v.height, 200);
   EXPECT_FALSE(v.mask);
   EXPECT_EQ(s.PixelOf(v, 254, 199), Place(254, 199));
+  // The bitmap itself is cut: saved again, the image is what it shows.
+  EXPECT_EQ(s.gdi.Get(v.bitmap)->Width(), 255);
+  core::Rooted roots(s.L, image);
+  ASSERT_TRUE(SaveImageAsBmp(s.L, Path("cut.bmp"), image));
+  core::Node back = LoadBmpAsImage(s.L, Path("cut.bmp"));
+  ASSERT_NE(back, core::kNil);
+  EXPECT_EQ(s.gdi.Get(ReadImage(s.L, back).bitmap)->Width(), 255);
   EXPECT_EQ(LoadBmpAsImage(s.L, Path("missing.bmp")), core::kNil);
 }
 

@@ -6,6 +6,8 @@
 
 #include "core/dict/Dictionary.h"
 #include "core/heap/Allocator.h"
+#include "core/heap/Collector.h"
+#include "core/heap/HeapCheck.h"
 #include "core/values/Words.h"
 #include "graphics/canvas/Stamp.h"
 #include "graphics/canvas/TurtleBatch.h"
@@ -213,6 +215,29 @@ TEST(RebuildColouredShape, FitsTheCacheToTheShape) {
   TurtleAt(s.L, t)->boxByte = 1;
   RebuildColouredShape(s.L, t);
   EXPECT_EQ(core::Node{TurtleAt(s.L, t)->colouredShape}, core::kNil);
+}
+
+// The cache is made while other values live on: its allocations cross from
+// one region into the next again and again, and the picture that holds the
+// images must never be older than they are.
+TEST(RebuildColouredShape, ANewCacheNeverRefersToNewerImages) {
+  TurtleSession s;
+  core::Node t = s.Make("a");
+  core::Node kept = core::kNil;
+  core::Rooted roots(s.L, t, kept);
+  core::Node shape = MakePicture(s.L, 36);
+  TurtleAt(s.L, t)->shape = shape;
+  for (int i = 0; i < 400; ++i) {
+    TurtleAt(s.L, t)->turtleFlags &= static_cast<std::uint8_t>(~kFlagShapeColouring);
+    RebuildColouredShape(s.L, t);
+    TurtleAt(s.L, t)->turtleFlags |= kFlagShapeColouring;
+    RebuildColouredShape(s.L, t);
+    ASSERT_EQ(core::VerifyHeap(s.L), std::nullopt) << "after " << i << " caches";
+    for (int j = 0; j < 20; ++j) kept = core::Cons(s.L, core::kNil, kept);
+  }
+  core::BigClean(s.L);
+  EXPECT_EQ(core::VerifyHeap(s.L), std::nullopt);
+  EXPECT_EQ(PhaseCount(s.L, TurtleAt(s.L, t)->colouredShape), 36);
 }
 
 TEST(TurtleAtPoint, AnswersTheTopmostVisibleTurtle) {
