@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kDefault = BS_DEFPUSHBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+constexpr std::uint32_t kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
 constexpr std::uint32_t kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | DS_CENTER;
 // The owner-drawn lists of values: one column, or several.
 constexpr std::uint32_t kValueList = LBS_OWNERDRAWFIXED | LBS_NOTIFY | WS_BORDER | WS_TABSTOP;
@@ -56,6 +58,8 @@ TemplateTable Templates() {
   const auto E = ControlKind::Edit;
   const auto L = ControlKind::ListBox;
   const auto B = ControlKind::ScrollBar;
+  // Push buttons, check boxes and radio buttons.
+  const auto K = ControlKind::Button;
 
   // The universal chooser: two labelled inputs.
   add("CH_Universal", 137, 110,
@@ -105,6 +109,38 @@ TemplateTable Templates() {
        C(1117, S, SS_LEFT, 80, 45, 16, 8), C(1118, S, SS_LEFT, 80, 70, 16, 8),
        C(115, L, LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_DISABLED, 195, 33, 29, 57)},
       Buttons(41, 15, {{230, 6}, {230, 25}, {230, 45}, {230, 80}}));
+
+  // The make-turtle dialog: the shape preview is drawn into static 121.
+  add("CHMakeTurtle", 170, 147,
+      {C(300, S, SS_LEFT, 6, 8, 32, 10),    C(200, E, kEdit, 40, 6, 72, 12),
+       C(301, S, SS_LEFT, 6, 26, 32, 10),   C(201, E, kEdit, 40, 24, 40, 12),
+       C(302, S, SS_LEFT, 6, 42, 32, 10),   C(202, E, kEdit, 40, 40, 40, 12),
+       C(208, K, kPush, 6, 57, 32, 14),     C(203, E, kEdit, 40, 58, 40, 12),
+       C(206, K, kPush, 6, 76, 74, 14),     C(121, S, kFrame, 118, 24, 42, 42),
+       C(204, K, kCheck, 6, 96, 78, 10),    C(205, K, kCheck, 6, 108, 78, 10),
+       C(207, K, kCheck, 88, 96, 78, 10),   C(209, K, kCheck, 88, 108, 78, 10),
+       C(107, K, kDefault, 6, 126, 36, 14), C(IDOK, K, kPush, 46, 126, 36, 14),
+       C(IDCANCEL, K, kPush, 86, 126, 36, 14), C(132, K, kPush, 126, 126, 38, 14)},
+      {});
+
+  // The button-edit dialog of the chooser palette: below the separator 900
+  // the place, the size and the two face previews; the prompt 102 lies
+  // outside the dialog.
+  add("OTAZKABUT", 193, 159,
+      {C(117, S, SS_LEFT, 9, 22, 40, 10),       C(101, E, kEdit, 50, 20, 85, 12),
+       C(103, S, SS_LEFT, 9, 46, 40, 10),       C(104, E, kEdit, 50, 44, 85, 12),
+       C(IDOK, K, kDefault, 145, 9, 44, 15),    C(IDCANCEL, K, kPush, 145, 30, 44, 15),
+       C(131, K, kPush, 145, 51, 44, 15),       C(113, K, kRadio | WS_GROUP, 10, 73, 40, 10),
+       C(114, K, kRadio, 52, 73, 48, 10),       C(116, K, kRadio, 103, 73, 40, 10),
+       C(900, S, SS_BLACKRECT, -1, 70, 196, 1), C(105, S, SS_LEFT, 10, 92, 24, 10),
+       C(106, E, kEdit | WS_GROUP, 35, 90, 25, 12), C(107, S, SS_LEFT, 70, 92, 24, 10),
+       C(108, E, kEdit, 95, 90, 25, 12),        C(109, S, SS_LEFT, 10, 109, 24, 10),
+       C(110, E, kEdit, 35, 107, 25, 12),       C(111, S, SS_LEFT, 70, 109, 24, 10),
+       C(112, E, kEdit, 95, 107, 25, 12),       C(121, S, kFrame, 35, 112, 39, 42),
+       C(122, S, kFrame, 81, 112, 39, 42),      C(115, K, kPush, 134, 93, 55, 15),
+       C(118, K, kPush, 134, 114, 55, 15),      C(119, K, kPush, 134, 135, 55, 15),
+       C(102, S, SS_LEFT, 203, 145, 40, 10)},
+      {});
   return t;
 }
 

@@ -2,8 +2,9 @@
 // places in dialog units, control numbers and styles, no texts.
 //
 // Choosers of other modules may keep their templates with themselves; the
-// ones here are those of the dispatch's own choosers and the attribute
-// choosers.
+// ones here are those of the dispatch's own choosers, the attribute
+// choosers, the make-turtle dialog and the chooser palette's button-edit
+// dialog.
 #pragma once
 
 #include <string_view>

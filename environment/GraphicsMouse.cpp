@@ -90,6 +90,7 @@ LResult TGraphWindow::OnLeftDown(Message& m) {
   if (L_ == nullptr || graphics::FindWorld(*L_) == nullptr) return 0;
   const Point p = CanvasPoint(ClientPoint(m));
   lastPoint_ = p;
+  clickPoint_ = p;
   if (moveMode_) {
     Node t = graphics::TurtleAtPoint(*L_, p.x, p.y);
     if (t != kNil && Idle() && !graphics::BatchOpen(*L_)) {
@@ -304,6 +305,7 @@ LResult TGraphWindow::OnRightDown(Message& m) {
   if (boxGesture_ != 0 || L_ == nullptr || graphics::FindWorld(*L_) == nullptr) return 0;
   if (!RightClicksOn() || moveMode_) return 0;
   const Point client = ClientPoint(m);
+  clickPoint_ = CanvasPoint(client);
   panning_ = (m.wParam & MK_CONTROL) != 0;
   if (panning_) {
     dragStart_ = client;

@@ -8,6 +8,7 @@
 // of the default size.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/system/Surface.h"
@@ -44,6 +45,9 @@ class GraphicsView : public platform::TPaletteWindow {
   // The commands of the window's own popup menu, which the main window
   // receives (the plain view has no popup menu).
   virtual void PopupCommand(std::uint16_t command) {}
+  // The canvas point of the last mouse press, which the make-turtle
+  // command of the popup menu works at (the plain view takes no clicks).
+  virtual std::optional<platform::Point> ClickedPoint() const { return std::nullopt; }
   // Whether the ruler is shown over the graphics (the plain view has none).
   virtual bool RulerShown() const { return false; }
 

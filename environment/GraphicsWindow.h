@@ -74,6 +74,7 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   // The popup menu's commands: the pen of the turtle under the right click
   // (351) and the move mode (352).
   void PopupCommand(std::uint16_t command) override;
+  std::optional<platform::Point> ClickedPoint() const override { return clickPoint_; }
   // Move mode: the next left press picks the turtle under it and drags it.
   void BeginTurtleMove();
   bool InMoveMode() const { return moveMode_; }
@@ -162,6 +163,7 @@ class TGraphWindow : public GraphicsView, public graphics::WindowSurface {
   long double dragStartX_ = 0, dragStartY_ = 0;
   platform::Point dragStart_{-1, -1};
   platform::Point lastPoint_;  // the canvas point of the last mouse message
+  std::optional<platform::Point> clickPoint_;  // the canvas point of the last press
   int panStartScrollX_ = 0, panStartScrollY_ = 0;
   bool panning_ = false;
   bool leftDown_ = false;

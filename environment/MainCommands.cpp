@@ -69,13 +69,13 @@ When CommandWhen(std::uint16_t command) {
 
 bool TMainWindow::CommandAvailable(std::uint16_t command) const {
   switch (command) {
-    // The make-turtle dialog of the popup menu does not exist yet.
     case cmOpenPicture:
       return L_ != nullptr && static_cast<bool>(pictureChooser_);
     case cmDirectory:
       return L_ != nullptr && static_cast<bool>(directoryChooser_);
-    case cmPrintOptions:
     case cmMakeTurtle:
+      return L_ != nullptr && static_cast<bool>(makeTurtle_);
+    case cmPrintOptions:
       return false;
     case cmCopyPicture:
     case cmPastePicture:
@@ -238,6 +238,13 @@ void TMainWindow::ScreenSizesCommand() {
   }
 }
 
+void TMainWindow::MakeTurtleAtClick() {
+  // The dialog's turtle is defined at once: not while a primitive running
+  // under the message pump holds a turtle batch open.
+  if (graphics::BatchOpen(*L_)) return;
+  if (const std::optional<Point> p = graphics_->ClickedPoint()) makeTurtle_(p->x, p->y);
+}
+
 void TMainWindow::DoCommand(std::uint16_t command) {
   // The menu items the extension libraries added are theirs to carry out.
   if (command >= KW_FIRST_MENU_COMMAND && command <= KW_LAST_MENU_COMMAND) {
@@ -312,6 +319,9 @@ void TMainWindow::DoCommand(std::uint16_t command) {
         }
         L_->workspace.environmentModified = true;
       }
+      break;
+    case cmMakeTurtle:
+      MakeTurtleAtClick();
       break;
     case cmTurtlePen:
     case cmTurtleMove:

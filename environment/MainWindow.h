@@ -219,6 +219,11 @@ class TMainWindow : public platform::TOwnerWindow {
   using FileChooser = std::function<bool(std::string& name, const std::string& directory)>;
   void SetPictureFileChooser(FileChooser chooser) { pictureChooser_ = std::move(chooser); }
   void SetDirectoryChooser(FileChooser chooser) { directoryChooser_ = std::move(chooser); }
+  // The popup menu's make-turtle command: the make-turtle dialog at a
+  // canvas point of the graphics window (over the turtle there, or for a
+  // new turtle placed there). Without one its item is greyed.
+  using MakeTurtleCommand = std::function<void(int x, int y)>;
+  void SetMakeTurtleCommand(MakeTurtleCommand command) { makeTurtle_ = std::move(command); }
   // How the demonstration browser reads a project's icon and description.
   void SetDemoPreviewReader(DemoPreviewReader reader) { demoPreview_ = std::move(reader); }
 
@@ -311,6 +316,7 @@ class TMainWindow : public platform::TOwnerWindow {
   void CopyPictureCommand();
   void PastePictureCommand();
   void DirectoryCommand();
+  void MakeTurtleAtClick();
   void NewCommand();
   void LoadProjectCommand();
   void DemonstrationsCommand();
@@ -354,6 +360,7 @@ class TMainWindow : public platform::TOwnerWindow {
   DemoPreviewReader demoPreview_;
   FileChooser pictureChooser_;
   FileChooser directoryChooser_;
+  MakeTurtleCommand makeTurtle_;
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   std::function<void()> chooserPalette_;

@@ -6,6 +6,7 @@
 
 #include "choosers/ChooserHost.h"
 #include "choosers/files/FileChoosers.h"
+#include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "choosers/palette/ChooserPalette.h"
 #include "choosers/pickers/PickerChoosers.h"
 #include "core/startup/CommandLine.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     main.SetDirectoryChooser([&L, &main](std::string& path, const std::string&) {
       return choosers::ChooseDirectory({&main, &L}, path) == choosers::kChooserInsert;
     });
+    // The graphics window's popup command that edits or makes a turtle.
+    choosers::InstallMakeTurtleCommand(L, main);
     choosers::InstallPickerChoosers(inputChoosers->Dispatch());
     palette = choosers::InstallChooserPalette(L, main);
     inputChoosers->SetPalette(palette.get());

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 
+#include "choosers/ChooserTemplates.h"
 #include "choosers/LogoText.h"
 #include "choosers/maketurtle/NumericEdit.h"
+#include "choosers/maketurtle/ShapePreview.h"
 #include "core/Interp.h"
 #include "core/dict/PrimitiveNames.h"
 #include "core/errors/Errors.h"
 #include "core/heap/Roots.h"
 #include "core/values/Predicates.h"
+#include "core/workspace/Workspace.h"
+#include "environment/MainWindow.h"
 #include "graphics/World.h"
 #include "graphics/canvas/Stamp.h"
 #include "graphics/images/Pictures.h"
@@ -32,7 +36,8 @@ namespace {
 constexpr MessageId kDrawPreview = WM_USER + 100;
 constexpr std::size_t kNameLimit = 16;
 constexpr std::size_t kAngleTextLimit = 20;
-constexpr int kPreviewSide = 64;
+// The variable that holds the phases chosen for the shape.
+constexpr std::string_view kPhasesVariable = "intern.shape";
 
 // The primitive codes whose names the chooser text uses.
 enum : std::uint16_t {
@@ -51,60 +56,6 @@ MakeTurtleChoosers& Choosers() {
   return choosers;
 }
 
-DialogTemplate MakeTurtleTemplate() {
-  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
-  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  const auto S = ControlKind::Static;
-  const auto B = ControlKind::Button;
-  const auto E = ControlKind::Edit;
-  const auto C = ControlItem;
-  DialogTemplate d = CentredDialog("CHMakeTurtle", 170, 147);
-  d.controls = {
-      C(300, S, SS_LEFT, 6, 8, 32, 10),    C(200, E, kEdit, 40, 6, 72, 12),
-      C(301, S, SS_LEFT, 6, 26, 32, 10),   C(201, E, kEdit, 40, 24, 40, 12),
-      C(302, S, SS_LEFT, 6, 42, 32, 10),   C(202, E, kEdit, 40, 40, 40, 12),
-      C(208, B, kPush, 6, 57, 32, 14),     C(203, E, kEdit, 40, 58, 40, 12),
-      C(206, B, kPush, 6, 76, 74, 14),     C(121, S, SS_BLACKFRAME, 118, 24, 42, 42),
-      C(204, B, kCheck, 6, 96, 78, 10),    C(205, B, kCheck, 6, 108, 78, 10),
-      C(207, B, kCheck, 88, 96, 78, 10),   C(209, B, kCheck, 88, 108, 78, 10),
-      C(107, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 6, 126, 36, 14),
-      C(IDOK, B, kPush, 46, 126, 36, 14),  C(IDCANCEL, B, kPush, 86, 126, 36, 14),
-      C(132, B, kPush, 126, 126, 38, 14),
-  };
-  return d;
-}
-
-// Draws [image]'s colour bitmap through its mask into [dc], scaled down to
-// fit kPreviewSide and centred in [box] (the frame's client area). A box's
-// image shows at most its top-left kPreviewSide square, unscaled.
-void DrawPreviewImage(raster::DeviceContext& dc, const raster::Rect& box, const raster::ColorBitmap& colour,
-                      const raster::MonoBitmap* mask, int width, int height, bool boxShape) {
-  width = std::min(width, colour.Width());
-  height = std::min(height, colour.Height());
-  if (boxShape) {
-    width = std::min(width, kPreviewSide);
-    height = std::min(height, kPreviewSide);
-  }
-  int w = width, h = height;
-  if (std::max(w, h) > kPreviewSide) {
-    if (w >= h) {
-      h = std::max(1, h * kPreviewSide / w);
-      w = kPreviewSide;
-    } else {
-      w = std::max(1, w * kPreviewSide / h);
-      h = kPreviewSide;
-    }
-  }
-  const int x0 = (box.Width() - w - 2) / 2 + 1, y0 = (box.Height() - h - 2) / 2 + 1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int sx = x * width / w, sy = y * height / h;
-      if (mask != nullptr && sx < mask->Width() && sy < mask->Height() && mask->Bit(sx, sy)) continue;
-      dc.SetPixel(x0 + x, y0 + y, colour.Pixel(sx, sy));
-    }
-}
-
 }  // namespace
 
 void SetMakeTurtleChoosers(MakeTurtleChoosers choosers) { Choosers() = std::move(choosers); }
@@ -113,7 +64,7 @@ const MakeTurtleChoosers& MakeTurtleChoosersInUse() { return Choosers(); }
 
 TMakeTurtleDialog::TMakeTurtleDialog(core::Interp& L, Window* parent, const MakeTurtleRequest& request,
                                      MakeTurtleValues& values)
-    : TBaseDialog(parent, MakeTurtleTemplate()), L_(L), request_(request), values_(values) {}
+    : TBaseDialog(parent, ChooserTemplate("CHMakeTurtle")), L_(L), request_(request), values_(values) {}
 
 const MessageTable& TMakeTurtleDialog::Table() {
   static const MessageTable table = MessageTable::Of<TMakeTurtleDialog>(
@@ -132,11 +83,9 @@ Control* TMakeTurtleDialog::MakeControl(const ControlTemplate& t, const Rect& re
 void TMakeTurtleDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
   SetText(environment::DialogText(request_.captionText));
-  const std::pair<int, std::uint16_t> texts[] = {{300, 17}, {301, 18}, {302, 19}, {kHeadingChooser, 20},
-                                                 {kShape, 21}, {kPenDown, 22}, {kShown, 23}, {kTell, 24},
-                                                 {kFixedPhase, 13}, {kRun, 3}, {IDOK, 4}, {IDCANCEL, 2},
-                                                 {kHelp, 5}};
-  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  environment::SetItemTexts(*this, {{300, 17}, {301, 18}, {302, 19}, {kHeadingChooser, 20}, {kShape, 21},
+                                    {kPenDown, 22}, {kShown, 23}, {kTell, 24}, {kFixedPhase, 13}, {kRun, 3},
+                                    {IDOK, 4}, {IDCANCEL, 2}, {kHelp, 5}});
   if (auto* name = ItemAs<EditControl>(kName)) name->SetLimit(static_cast<int>(kNameLimit));
   SetDlgItemText(kName, values_.name);
   shownX_ = RealText(values_.x);
@@ -157,7 +106,10 @@ void TMakeTurtleDialog::SetupWindow() {
   EnableItem(kRun, request_.runEnabled);
   EnableItem(IDOK, request_.okEnabled);
   EnableItem(kShape, !request_.shapeLocked && Choosers().image != nullptr);
-  EnableItem(kHeadingChooser, Choosers().angle != nullptr);
+  EnableItem(kHeadingChooser, Choosers().angle != nullptr && !request_.shapeOnly);
+  if (request_.shapeOnly) {
+    for (int id : {kX, kY, kHeading, kPenDown, kShown, kTell, kFixedPhase}) EnableItem(id, false);
+  }
   // The program has no help viewer to show the topic in.
   EnableItem(kHelp, false);
   if (!request_.runEnabled) SetDefaultId(IDOK);
@@ -235,10 +187,21 @@ void TMakeTurtleDialog::ChooseShape() {
   std::string name;
   std::vector<int> phases;
   const int answer = Choosers().image ? Choosers().image(*this, name, phases) : 2;
-  SetFocusItem(kRun);
+  SetFocusItem(request_.runEnabled ? kRun : IDOK);
   if (answer == 2) return;
   values_.shape = name;
   request_.currentPicture = core::kNil;
+  if (!phases.empty()) {
+    // The phases chosen make a picture of their own, which the shape text
+    // names through a variable of the program's; one that cannot be read
+    // gives the empty picture.
+    core::Node picture = ShapePhases(L_, name, phases);
+    core::Rooted roots(L_, picture);
+    core::ClearErrorState(L_);
+    if (picture == core::kNil) picture = graphics::World(L_).turtles.emptyImage;
+    core::SetBuriedVariable(L_, picture, kPhasesVariable);
+    values_.shape = ":" + std::string(kPhasesVariable);
+  }
   DrawShapePreview();
 }
 
@@ -376,6 +339,28 @@ void MakeTurtleAtPoint(core::Interp& L, Window* parent, int x, int y) {
     return;
   }
   L.workspace.environmentModified = true;
+}
+
+std::optional<std::string> EditShape(core::Interp& L, Window* parent, std::string_view name, core::Node picture) {
+  const std::string own = ":" + std::string(name);
+  core::SetBuriedVariable(L, picture, name);
+  MakeTurtleValues values;
+  values.name = std::string(name);
+  values.shape = own;
+  MakeTurtleRequest request;
+  request.captionText = 14;
+  request.nameEditable = false;
+  request.runEnabled = false;
+  request.okEnabled = true;
+  request.shapeOnly = true;
+  const int answer = ExecDialog(std::make_unique<TMakeTurtleDialog>(L, parent, request, values));
+  core::SetBuriedVariable(L, core::kNil, name);
+  if (answer != IDOK || values.shape == own) return std::nullopt;
+  return values.shape;
+}
+
+void InstallMakeTurtleCommand(core::Interp& L, environment::TMainWindow& main) {
+  main.SetMakeTurtleCommand([&L, &main](int x, int y) { MakeTurtleAtPoint(L, &main, x, y); });
 }
 
 }  // namespace kestrawn::choosers

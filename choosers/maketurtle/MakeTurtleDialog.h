@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/heap/NodeLayout.h"
@@ -46,6 +48,9 @@ struct MakeTurtleRequest {
   core::Node currentPicture = core::kNil;
   bool runEnabled = true;
   bool okEnabled = true;
+  // Only the shape is asked (the dialog as a shape editor): the shape
+  // button, OK and Cancel act, every other control is disabled.
+  bool shapeOnly = false;
 };
 
 // The choosers the dialog opens, provided by the chooser dispatch; a button
@@ -121,5 +126,17 @@ std::string MakeTurtleText(core::Interp& L, const MakeTurtleValues& values, bool
 // The graphics window's command at canvas pixel (x, y): edits the turtle
 // there, or a new one placed there, and applies the result at once.
 void MakeTurtleAtPoint(core::Interp& L, platform::Window* parent, int x, int y);
+// The make-turtle dialog as the shape editor of [picture]: the picture
+// goes into the buried variable [name] and the dialog opens on the shape
+// ":" [name], showing the name, with only the shape button, OK and Cancel
+// to use. After OK, the shape chosen (":" and a variable's name, or a shape
+// file's name); nullopt after Cancel or when no other shape was chosen. The
+// variable is erased again.
+std::optional<std::string> EditShape(core::Interp& L, platform::Window* parent, std::string_view name,
+                                     core::Node picture);
+
+// Makes MakeTurtleAtPoint, over [main], the main window's make-turtle
+// command.
+void InstallMakeTurtleCommand(core::Interp& L, environment::TMainWindow& main);
 
 }  // namespace kestrawn::choosers

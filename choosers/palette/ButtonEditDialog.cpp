@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "choosers/ChooserTemplates.h"
 #include "choosers/maketurtle/MakeTurtleDialog.h"
 #include "choosers/maketurtle/NumericEdit.h"
+#include "choosers/maketurtle/ShapePreview.h"
 #include "choosers/palette/ButtonPalette.h"
 #include "core/Interp.h"
 #include "core/errors/Errors.h"
@@ -21,6 +23,7 @@
 #include "graphics/images/Masks.h"
 #include "graphics/images/Pictures.h"
 #include "graphics/images/ShapeFiles.h"
+#include "graphics/turtles/TurtleRecord.h"
 #include "platform/dialog/Control.h"
 #include "platform/system/Beep.h"
 #include "platform/system/MessageQueue.h"
@@ -36,35 +39,7 @@ namespace {
 constexpr MessageId kDrawPreviews = WM_USER + 103;
 constexpr int kLabelBuffer = 32;
 constexpr int kInstructionEditLimit = 63;
-constexpr int kPreviewSide = 64;
 constexpr raster::ColorRef kPreviewGrey = 0x808080;
-
-DialogTemplate ButtonEditTemplate() {
-  constexpr std::uint32_t kPush = BS_PUSHBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
-  constexpr std::uint32_t kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
-  const auto S = ControlKind::Static;
-  const auto B = ControlKind::Button;
-  const auto E = ControlKind::Edit;
-  const auto C = ControlItem;
-  DialogTemplate d = CentredDialog("OTAZKABUT", 193, 159);
-  d.controls = {
-      C(117, S, SS_LEFT, 9, 22, 40, 10),       C(101, E, kEdit, 50, 20, 85, 12),
-      C(103, S, SS_LEFT, 9, 46, 40, 10),       C(104, E, kEdit, 50, 44, 85, 12),
-      C(IDOK, B, BS_DEFPUSHBUTTON | WS_TABSTOP, 145, 9, 44, 15),
-      C(IDCANCEL, B, kPush, 145, 30, 44, 15),  C(131, B, kPush, 145, 51, 44, 15),
-      C(113, B, kRadio | WS_GROUP, 10, 73, 40, 10), C(114, B, kRadio, 52, 73, 48, 10),
-      C(116, B, kRadio, 103, 73, 40, 10),      C(900, S, SS_BLACKRECT, -1, 70, 196, 1),
-      C(105, S, SS_LEFT, 10, 92, 24, 10),      C(106, E, kEdit | WS_GROUP, 35, 90, 25, 12),
-      C(107, S, SS_LEFT, 70, 92, 24, 10),      C(108, E, kEdit, 95, 90, 25, 12),
-      C(109, S, SS_LEFT, 10, 109, 24, 10),     C(110, E, kEdit, 35, 107, 25, 12),
-      C(111, S, SS_LEFT, 70, 109, 24, 10),     C(112, E, kEdit, 95, 107, 25, 12),
-      C(121, S, SS_BLACKFRAME, 35, 112, 39, 42), C(122, S, SS_BLACKFRAME, 81, 112, 39, 42),
-      C(115, B, kPush, 134, 93, 55, 15),       C(118, B, kPush, 134, 114, 55, 15),
-      C(119, B, kPush, 134, 135, 55, 15),      C(102, S, SS_LEFT, 203, 145, 40, 10),
-  };
-  return d;
-}
 
 int PictureImages(core::Interp& L, core::Node picture) { return graphics::PictureLength(L, picture); }
 
@@ -72,7 +47,7 @@ int PictureImages(core::Interp& L, core::Node picture) { return graphics::Pictur
 
 TButtonEditDialog::TButtonEditDialog(core::Interp& L, Window* parent, ButtonDef& def, int index,
                                      raster::Font systemFont)
-    : TEditLineDialog(parent, ButtonEditTemplate(), environment::DialogText(478) + " " + std::to_string(index),
+    : TEditLineDialog(parent, ChooserTemplate("OTAZKABUT"), environment::DialogText(478) + " " + std::to_string(index),
                       environment::DialogText(479), label_, kLabelBuffer),
       L_(L),
       def_(def),
@@ -106,11 +81,9 @@ bool TButtonEditDialog::LabelFits(const std::string& label) const {
 
 void TButtonEditDialog::SetupWindow() {
   TEditLineDialog::SetupWindow();
-  const std::pair<int, std::uint16_t> texts[] = {{kShowAll, 53}, {117, 152}, {103, 153}, {kTextFace, 154},
-                                                 {kPictureFace, 155}, {kHidden, 156}, {kLoadPicture, 21},
-                                                 {kEditPicture, 157}, {kFrame, 158}, {109, 64}, {111, 65},
-                                                 {105, 18}, {107, 19}};
-  for (auto [id, text] : texts) SetDlgItemText(id, environment::DialogText(text));
+  environment::SetItemTexts(*this, {{kShowAll, 53}, {117, 152}, {103, 153}, {kTextFace, 154}, {kPictureFace, 155},
+                                    {kHidden, 156}, {kLoadPicture, 21}, {kEditPicture, 157}, {kFrame, 158},
+                                    {109, 64}, {111, 65}, {105, 18}, {107, 19}});
   CheckDlgButton(hiddenMode_ ? kHidden : pictureMode_ ? kPictureFace : kTextFace, 1);
   if (pictureMode_ || hiddenMode_) {
     EnableItem(kShowAll, false);
@@ -133,9 +106,6 @@ void TButtonEditDialog::SetupWindow() {
   if (hiddenMode_) HiddenMode();
   else if (pictureMode_) PictureMode();
   else TextMode();
-  // The picture editor that would edit the faces is not part of this
-  // program.
-  EnableItem(kEditPicture, false);
 }
 
 void TButtonEditDialog::TextMode() {
@@ -143,7 +113,7 @@ void TButtonEditDialog::TextMode() {
   ShowItem(kUpPreview, false);
   ShowItem(kDownPreview, false);
   for (int id : {109, 110, 111, 112}) ShowItem(id, true);
-  for (int id : {kLoadPicture, kFrame}) EnableItem(id, false);
+  for (int id : {kLoadPicture, kEditPicture, kFrame}) EnableItem(id, false);
   EnableItem(kLabel, true);
 }
 
@@ -152,7 +122,10 @@ void TButtonEditDialog::PictureMode() {
   ShowItem(kUpPreview, true);
   ShowItem(kDownPreview, true);
   for (int id : {109, 110, 111, 112}) ShowItem(id, false);
-  EnableItem(kLoadPicture, MakeTurtleChoosersInUse().image != nullptr);
+  // Loading and editing both choose the shape through the image dialog.
+  const bool chooser = MakeTurtleChoosersInUse().image != nullptr;
+  EnableItem(kLoadPicture, chooser);
+  EnableItem(kEditPicture, chooser);
   EnableItem(kFrame, true);
   EnableItem(kLabel, false);
   Post(kDrawPreviews);
@@ -162,7 +135,7 @@ void TButtonEditDialog::HiddenMode() {
   ShowItem(kUpPreview, false);
   ShowItem(kDownPreview, false);
   for (int id : {109, 110, 111, 112}) ShowItem(id, true);
-  for (int id : {kLoadPicture, kFrame, kLabel}) EnableItem(id, false);
+  for (int id : {kLoadPicture, kEditPicture, kFrame, kLabel}) EnableItem(id, false);
 }
 
 void TButtonEditDialog::Unfold() {
@@ -176,21 +149,33 @@ void TButtonEditDialog::LoadPicture() {
   std::vector<int> phases;
   const auto& image = MakeTurtleChoosersInUse().image;
   if (!image || image(*this, name, phases) == 2 || name.empty()) return;
-  core::Node picture = core::kNil;
+  std::sort(phases.begin(), phases.end());
+  TakePicture(name, phases);
+}
+
+// The faces are edited in the make-turtle dialog, which serves as the shape
+// editor: it opens on the record's pictures (the default turtle shape when
+// there are none) under the buried name intern.edit, with only its shape
+// button, OK and Cancel to use. What it can do there is choose another
+// shape, a file or a variable (phases of either come back in the variable
+// intern.shape), and see it in its preview; after OK that shape is loaded
+// as button 115 loads a file. The pictures themselves are not changed
+// there.
+void TButtonEditDialog::EditPicture() {
+  core::Node pictures = def_.pictures;
+  if (pictures == core::kNil && L_.turtleTemplate != core::kNil)
+    pictures = graphics::TurtleAt(L_, L_.turtleTemplate)->shape;
+  core::Rooted roots(L_, pictures);
+  const std::optional<std::string> shape = EditShape(L_, this, "intern.edit", pictures);
+  SetFocusItem(kEditPicture);
+  if (shape) TakePicture(*shape, {});
+}
+
+void TButtonEditDialog::TakePicture(const std::string& shape, const std::vector<int>& phases) {
+  // The first two of the phases chosen become the faces (one is taken
+  // twice).
+  core::Node picture = ShapePhases(L_, shape, phases);
   core::Rooted roots(L_, picture);
-  if (name[0] == ':') {
-    picture = VariablePicture(L_, name.substr(1));
-  } else {
-    std::sort(phases.begin(), phases.end());
-    graphics::ShapeFileState& S = graphics::World(L_).images.shapeFile;
-    const std::string saved = S.currentFileName;
-    S.currentFileName = name;
-    // With phases chosen, the first of them and the next; else the first two.
-    if (phases.size() >= 2 && phases[1] == phases[0] + 1) picture = graphics::LoadShapeFile(L_, phases[0] - 1, 2);
-    else if (!phases.empty()) picture = graphics::LoadShapeFile(L_, phases[0] - 1, phases.size() >= 2 ? 1 : 2);
-    else picture = graphics::LoadShapeFile(L_, 0, 2);
-    S.currentFileName = saved;
-  }
   // A picture that cannot be read leaves the record's pictures as they were.
   if (L_.errors.code != 0 || PictureImages(L_, picture) == 0) {
     MessageBeep(0);
@@ -247,26 +232,17 @@ void TButtonEditDialog::UpdatePreviews() {
   for (int i = 0; i < 2; ++i) {
     Control* frame = Item(i == 0 ? kUpPreview : kDownPreview);
     if (frame == nullptr || !frame->IsCreated()) continue;
+    // The faces are opaque: their masks are not drawn.
+    graphics::ImageView face;
     std::shared_ptr<raster::ColorBitmap> pixels;
-    if (W != nullptr && i < n) pixels = W->gdi.Get(graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, i)).bitmap);
+    if (W != nullptr && i < n) {
+      face = graphics::ReadImage(L_, graphics::PictureImage(L_, def_.pictures, i));
+      pixels = W->gdi.Get(face.bitmap);
+    }
     DrawIntoWindow(*frame, [&](raster::DeviceContext& dc) {
       const raster::Rect box = ToRaster(frame->ClientRect());
       dc.FillRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, raster::Brush::Solid(kPreviewGrey));
-      if (!pixels) return;
-      int w = pixels->Width(), h = pixels->Height();
-      if (std::max(w, h) > kPreviewSide) {
-        if (w >= h) {
-          h = std::max(1, h * kPreviewSide / w);
-          w = kPreviewSide;
-        } else {
-          w = std::max(1, w * kPreviewSide / h);
-          h = kPreviewSide;
-        }
-      }
-      const int x0 = (box.Width() - w) / 2, y0 = (box.Height() - h) / 2;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          dc.SetPixel(x0 + x, y0 + y, pixels->Pixel(x * pixels->Width() / w, y * pixels->Height() / h));
+      if (pixels) DrawPreviewImage(dc, box, *pixels, nullptr, face.width, face.height, false);
     });
   }
 }
@@ -279,6 +255,7 @@ LResult TButtonEditDialog::OnCommand(Message& m) {
       case kHidden: HiddenMode(); return 0;
       case kShowAll: Unfold(); return 0;
       case kLoadPicture: LoadPicture(); return 0;
+      case kEditPicture: EditPicture(); return 0;
       case kFrame: MakeFrame(); return 0;
       default: break;
     }

@@ -1,9 +1,11 @@
 // The button-edit dialog: one chooser-palette button's label, instruction,
 // face (text, picture or hidden), place and size, and for a picture button
-// its up and down pictures (loaded from a shape file or given a 3D frame).
+// its up and down pictures (loaded from a shape file, chosen in the shape
+// editor or given a 3D frame).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "choosers/palette/ButtonDef.h"
 #include "environment/dialogs/SmallDialogs.h"
@@ -58,6 +60,11 @@ class TButtonEditDialog : public environment::TEditLineDialog {
   void HiddenMode();
   void Unfold();
   void LoadPicture();
+  void EditPicture();
+  // Loads the faces from the shape text [shape] (":" and a variable's name,
+  // or a shape file's name) and its chosen [phases] (empty: all) and shows
+  // them; a shape that cannot be read beeps and changes nothing.
+  void TakePicture(const std::string& shape, const std::vector<int>& phases);
   void MakeFrame();
   void UpdatePreviews();
   // Whether a label fits: at most 30 characters and, when the width edit

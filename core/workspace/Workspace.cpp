@@ -97,6 +97,24 @@ void SetVariable(Interp& L, Node value, Node name) {
   ws::RefreshBoxes(L, record);
 }
 
+void SetBuriedVariable(Interp& L, Node value, std::string_view name) {
+  Rooted r(L, value);
+  Node record = InternWord(L, name);
+  auto* w = At<WordRecord>(L, record);
+  const bool had = w->value != kNil;
+  if (!had && value == kNil) return;
+  const bool seen = L.dict.showBuried || (had && (w->flags & kFlagBuriedVariable) == 0);
+  w->value = value;
+  if (value == kNil) w->flags &= static_cast<std::uint8_t>(~kFlagBuriedVariable);
+  else w->flags |= kFlagBuriedVariable;
+  if (seen) {
+    if (!had) NoteAppeared(L, record, Thing::Value);
+    else if (value == kNil) NoteDisappeared(L, record, Thing::Value);
+    else NoteChanged(L, record, Thing::Value);
+  }
+  ws::RefreshBoxes(L, record);
+}
+
 namespace {
 
 using ws::IsVisible;

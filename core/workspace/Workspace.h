@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/Interp.h"
 #include "core/heap/NodeLayout.h"
@@ -32,6 +33,12 @@ void RegisterWorkspace(Interp& L);
 // bits: created and changed when it had no value, else changed; a box bound
 // to it is redrawn.
 void SetVariable(Interp& L, Node value, Node name);
+// The program's own variables that are no business of the user's (the
+// dialogs' intern.shape and intern.edit): the variable of [name] takes
+// [value] with the buried mark; nil erases it. Like any buried name's, its
+// change bits move only while buried names are shown (or when it was a
+// visible variable before).
+void SetBuriedVariable(Interp& L, Node value, std::string_view name);
 
 // erall, the New command and the demonstration loader: every name loses its
 // value, procedure and property list, and the environment goes back to its

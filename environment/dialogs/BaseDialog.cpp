@@ -11,6 +11,10 @@ using namespace platform;
 
 std::string DialogText(std::uint16_t number) { return ResourceText(number); }
 
+void SetItemTexts(TemplateDialog& d, std::initializer_list<std::pair<int, std::uint16_t>> texts) {
+  for (auto [id, text] : texts) d.SetDlgItemText(id, DialogText(text));
+}
+
 WindowCollection DisableOtherWindows(WindowId except) {
   WindowCollection windows;
   TMainWindow* main = TMainWindow::Instance();

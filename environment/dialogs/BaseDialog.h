@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "platform/dialog/TemplateDialog.h"
 #include "platform/raster/Brush.h"
@@ -15,6 +17,9 @@ namespace kestrawn::environment {
 
 // The texts of the dialogs, by number from the message block.
 std::string DialogText(std::uint16_t number);
+// Each control of [d] named in [texts] (control id, text number) takes
+// its text.
+void SetItemTexts(platform::TemplateDialog& d, std::initializer_list<std::pair<int, std::uint16_t>> texts);
 
 // Disables the main window (unless it is [except] or already disabled) and
 // every visible, enabled pop-up it owns (except [except]), and answers

@@ -132,12 +132,13 @@ TEST_F(GraphicsMouseTest, PopupMenuOverATurtleAndElsewhere) {
       choose = 351;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, ox, oy);
       Press(WM_RBUTTONUP, 0, ox, oy);
-      EXPECT_EQ(items, (std::vector<std::string>{"351 Pen &up", "352 &Move"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"350 &Edit turtle...", "351 Pen &up", "352 &Move"}));
     } else if (i == 1) {
       EXPECT_TRUE(Shows("penup"));
       choose = 0;
       Press(WM_RBUTTONDOWN, MK_RBUTTON, 5, 5);
-      EXPECT_EQ(items, (std::vector<std::string>{"302 &Graphics screen", "403 Clear g&raphics", "215 &Paste picture"}));
+      EXPECT_EQ(items, (std::vector<std::string>{"350 &New turtle...", "302 &Graphics screen", "403 Clear g&raphics",
+                                                 "215 &Paste picture"}));
       // With the option off the right button does nothing.
       items.clear();
       L->workspace.options.rightClicks = false;
@@ -256,6 +257,30 @@ TEST_F(GraphicsMouseTest, SetmousecursorKindsAndPictures) {
               L->workspace.skipSaveQuestion = true;
             }
           });
+}
+
+// The make-turtle item hands the canvas point of the right click to the
+// command the choosers plug in; not while a primitive holds a turtle batch
+// open.
+TEST_F(GraphicsMouseTest, TheMakeTurtleItemWorksAtTheClickedCanvasPoint) {
+  std::vector<Point> points;
+  main->SetMakeTurtleCommand([&points](int x, int y) { points.push_back({x, y}); });
+  SetPopupMenuTestHook([](Menu& menu, Point) {
+    const Menu::Item* item = menu.Find(350);
+    return item != nullptr && item->IsEnabled() ? 350 : 0;
+  });
+  Session({"setlogo [rightclicks 1]"}, [&](std::size_t) {
+    Press(WM_RBUTTONDOWN, MK_RBUTTON, 7, 9);
+    Press(WM_RBUTTONUP, 0, 7, 9);
+    PumpPendingMessages();
+    const raster::Point scroll = graphics->ScrollOrigin();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], (Point{scroll.x + 7, scroll.y + 9}));
+    graphics::BeginTurtleBatch(*L);
+    main->Send(WM_COMMAND, CommandWParam(350, kNotifyMenu), 0);
+    graphics::AbandonTurtleBatch(*L);
+    EXPECT_EQ(points.size(), 1u) << "no dialog while a batch is open";
+  });
 }
 
 }  // namespace

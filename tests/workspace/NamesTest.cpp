@@ -146,6 +146,26 @@ TEST_F(NamesTest, BuryallBuriesEverythingAndSetburyFalseShowsIt) {
   EXPECT_EQ(s.Run("setbury \"maybe"), 10);
 }
 
+TEST_F(NamesTest, TheProgramsBuriedVariablesChangeTheWorkspaceOnlyWhileShown) {
+  Clean();
+  core::Node value = core::MakeTextWord(s.L, "x");
+  core::SetBuriedVariable(s.L, value, "intern.edit");
+  EXPECT_EQ(Flags("intern.edit") & core::kFlagBuriedVariable, core::kFlagBuriedVariable);
+  EXPECT_EQ(Shown("buried"), "[:intern.edit]");
+  EXPECT_EQ(Change("intern.edit"), 0);
+  EXPECT_FALSE(s.L.dict.workspaceModified);
+  core::SetBuriedVariable(s.L, kNil, "intern.edit");
+  EXPECT_EQ(Shown("buried"), "[]");
+  EXPECT_FALSE(s.L.dict.workspaceModified);
+  // While buried names are shown it appears and goes as any variable.
+  EXPECT_EQ(s.Run("setbury \"false"), 0);
+  core::SetBuriedVariable(s.L, core::MakeTextWord(s.L, "y"), "intern.edit");
+  EXPECT_EQ(Change("intern.edit"), core::kValueChanged | core::kValueCreated);
+  EXPECT_TRUE(s.L.dict.workspaceModified);
+  core::SetBuriedVariable(s.L, kNil, "intern.edit");
+  EXPECT_EQ(Change("intern.edit"), 0) << "created and gone again";
+}
+
 TEST_F(NamesTest, ListingsComeInAscendingOrder) {
   s.Lines({"to zeta", "end", "to alpha", "end", "make \"m 1", "make \"b 2", "pprop \"k \"x 1", "pprop \"c \"x 1"});
   EXPECT_EQ(Shown("procs"), "[alpha zeta]");

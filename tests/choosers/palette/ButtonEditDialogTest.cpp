@@ -1,7 +1,8 @@
 // The button-edit dialog driven offscreen: labels that cannot outgrow their
 // button, the hidden face, instructions in their printed form, geometry
 // given by a changed size, the folded dialog, pictures that stay alive, the
-// 3D frame, and the right button that opens the dialog.
+// 3D frame, the faces chosen in the shape editor, and the right button that
+// opens the dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,12 +14,16 @@
 #include "core/reader/Reader.h"
 #include "core/values/Lists.h"
 #include "graphics/canvas/Stamp.h"
+#include "graphics/images/ImageFiles.h"
 #include "graphics/images/Pictures.h"
+#include "graphics/turtles/TurtleRecord.h"
+#include "graphics/turtles/TurtleWorld.h"
+#include "core/values/Words.h"
 #include "platform/dialog/DialogDriver.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/system/Beep.h"
 #include "platform/window/Dialog.h"
-#include "tests/environment/OffscreenProgram.h"
+#include "tests/choosers/ScriptedDialogs.h"
 
 namespace kestrawn::choosers {
 namespace {
@@ -28,31 +33,12 @@ using platform::TemplateDialog;
 using platform::IDOK;
 using platform::IDCANCEL;
 
-[[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
-
-class ButtonEditDialogTest : public environment::testing::OffscreenProgram<> {
+class ButtonEditDialogTest : public testing::ScriptedDialogProgram {
  protected:
   void SetUp() override {
-    OffscreenProgram::SetUp();
+    ScriptedDialogProgram::SetUp();
     font = fonts_->Stock(raster::StockFont::System);
-    oldBeep_ = platform::SetBeepSink([this](int) { ++beeps; });
   }
-  void TearDown() override {
-    platform::SetBeepSink(oldBeep_);
-    platform::SetDialogTestHook({});
-    OffscreenProgram::TearDown();
-  }
-  void Script(std::function<void(TemplateDialog&)> script) {
-    platform::SetDialogTestHook([script](platform::Dialog& d) {
-      script(static_cast<TemplateDialog&>(d));
-      platform::PumpPendingMessages();
-      if (!d.Ended()) {
-        ADD_FAILURE() << "the dialog was left open";
-        d.EndDialog(2);
-      }
-    });
-  }
-  static bool Open(TemplateDialog& d) { return !static_cast<platform::Dialog&>(d).Ended(); }
 
   // A text button's record at the default place of button 1.
   static ButtonDef TextButton(std::string label, std::int16_t width) {
@@ -67,24 +53,13 @@ class ButtonEditDialogTest : public environment::testing::OffscreenProgram<> {
 
   // A picture of one 3 x 2 image, held by the variable p.
   core::Node PictureInP() {
-    graphics::TurtleWorld& W = *world;
-    raster::BitmapHandle bitmap = W.guarded.GuardedCreateCompatibleBitmap(3, 2);
-    W.gdi.Get(bitmap)->Fill(0x0000FF);
-    graphics::OwnedBitmaps owned(W.gdi, bitmap, {});
-    core::Node image = graphics::NewImageNode(*L, owned, 0, 0, 3, 2);
-    core::Rooted roots(*L, image);
-    core::Node picture = graphics::NewPictureOf(*L, std::span<const core::Node>(&image, 1));
-    roots.Add(picture);
-    core::Node p = core::InternWord(*L, "p");
-    core::At<core::WordRecord>(*L, p)->value = picture;
+    core::Node picture = Picture({0x0000FF}, 3, 2);
+    core::Rooted roots(*L, picture);
+    SetValue("p", picture);
     return picture;
   }
 
   raster::Font font;
-  int beeps = 0;
-
- private:
-  std::function<void(int)> oldBeep_;
 };
 
 TEST_F(ButtonEditDialogTest, ALabelCannotOutgrowItsButtonNorIsItErasedWhenTooWide) {
@@ -176,7 +151,7 @@ TEST_F(ButtonEditDialogTest, ATextButtonsDialogShowsItsLowerPartOnlyWhenAsked) {
     platform::testing::ClickItem(d, D::kShowAll);
     EXPECT_GT(d.WindowRect().Height(), folded);
     EXPECT_FALSE(d.Item(D::kShowAll)->IsEnabled());
-    EXPECT_FALSE(d.Item(D::kEditPicture)->IsEnabled()) << "there is no picture editor";
+    EXPECT_FALSE(d.Item(D::kEditPicture)->IsEnabled()) << "a text button has no pictures to edit";
     d.PressButton(IDCANCEL);
   });
   EXPECT_FALSE(RunButtonEditDialog(*L, main.get(), def, 1, font));
@@ -217,6 +192,107 @@ TEST_F(ButtonEditDialogTest, PicturesLeftBehindStayAliveAndTheFrameMakesTwoFaces
     EXPECT_TRUE(def.label.empty());
   }
   EXPECT_TRUE(world->gdi.Get(own));
+}
+
+// The colour in the middle of a preview.
+raster::ColorRef PreviewColour(TemplateDialog& d, int id) {
+  platform::Control* frame = d.Item(id);
+  platform::PumpPendingMessages();
+  const platform::Rect box = frame->ClientRect();
+  return frame->Backing().Pixel(box.Width() / 2, box.Height() / 2);
+}
+
+// What button 118's shape editor holds while it is open.
+struct EditorSeen {
+  std::string caption, name;
+  bool nameEnabled = true, xEnabled = true, runEnabled = true, okEnabled = false, shapeEnabled = false;
+  // Nodes move: what the variable held is compared while the editor is open.
+  bool editsTheRecords = false;
+  bool buried = false;
+};
+
+TEST_F(ButtonEditDialogTest, TheEditButtonTakesTheFacesChosenInTheShapeEditor) {
+  L->files.imagePath = Scratch();
+  core::Node faces = Picture({0xFF0000, 0x00FF00}, 4, 3);
+  core::Rooted facesRoot(*L, faces);
+  SaveShapeFile("faces", faces);
+  ASSERT_EQ(L->errors.code, 0);
+  core::Node picture = PictureInP();
+  core::Rooted roots(*L, picture);
+  ChooseImage("faces");
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "OK" : "cancel");
+    ButtonDef def = TextButton("", 3);
+    def.pictures = picture;
+    core::Rooted defRoots(*L, def.pictures);
+    EditorSeen seen;
+    Script([&](TemplateDialog& d) {
+      EXPECT_EQ(PreviewColour(d, D::kUpPreview), 0x0000FFu);
+      ASSERT_TRUE(d.Item(D::kEditPicture)->IsEnabled());
+      platform::testing::ClickItem(d, D::kEditPicture);
+      EXPECT_EQ(PreviewColour(d, D::kUpPreview), confirm ? 0xFF0000u : 0x0000FFu);
+      // A picture of one image has no down face to show.
+      EXPECT_EQ(PreviewColour(d, D::kDownPreview), confirm ? 0x00FF00u : 0x808080u);
+      d.PressButton(IDOK);
+    });
+    Script([&](TemplateDialog& d) {
+      using M = TMakeTurtleDialog;
+      seen.caption = d.Text();
+      seen.name = d.GetItemText(M::kName).value_or("");
+      seen.nameEnabled = d.Item(M::kName)->IsEnabled();
+      seen.xEnabled = d.Item(M::kX)->IsEnabled();
+      seen.runEnabled = d.Item(M::kRun)->IsEnabled();
+      seen.okEnabled = d.Item(1)->IsEnabled();
+      seen.shapeEnabled = d.Item(M::kShape)->IsEnabled();
+      core::Node record = core::FindWordByName(*L, "intern.edit");
+      if (record != core::kNil) {
+        seen.editsTheRecords = core::At<core::WordRecord>(*L, record)->value == picture;
+        seen.buried = (core::At<core::WordRecord>(*L, record)->flags & core::kFlagBuriedVariable) != 0;
+      }
+      platform::testing::ClickItem(d, M::kShape);
+      d.PressButton(confirm ? 1 : 2);
+    });
+    L->dict.workspaceModified = false;
+    ASSERT_TRUE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+    EXPECT_EQ(seen.caption, "Edit turtle");
+    EXPECT_EQ(seen.name, "intern.edit");
+    EXPECT_FALSE(seen.nameEnabled || seen.xEnabled || seen.runEnabled) << "only the shape is edited there";
+    EXPECT_TRUE(seen.okEnabled && seen.shapeEnabled);
+    EXPECT_TRUE(seen.editsTheRecords) << "the editor works on the record's pictures";
+    EXPECT_TRUE(seen.buried);
+    // The record is packed: its value is copied before it is compared.
+    const core::Node left = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value;
+    EXPECT_EQ(left, core::kNil) << "the editor's variable goes with it";
+    EXPECT_FALSE(L->dict.workspaceModified) << "a buried name is no change of the workspace";
+    if (confirm) {
+      ASSERT_EQ(graphics::PictureLength(*L, def.pictures), 2);
+      EXPECT_EQ((std::array<int, 2>{def.w, def.h}), (std::array<int, 2>{4, 3}));
+    } else {
+      EXPECT_EQ(def.pictures, picture) << "cancel changes nothing";
+      EXPECT_EQ((std::array<int, 2>{def.w, def.h}), (std::array<int, 2>{3, 2}));
+    }
+  }
+}
+
+TEST_F(ButtonEditDialogTest, AButtonWithoutPicturesEditsTheDefaultTurtleShape) {
+  graphics::InitTurtleWorld(*L);
+  ASSERT_NE(L->turtleTemplate, core::kNil);
+  ChooseImage("missing");
+  ButtonDef def = TextButton("Go", 123);
+  bool editsTheDefault = false;
+  Script([](TemplateDialog& d) {
+    platform::testing::ClickItem(d, D::kPictureFace);
+    platform::testing::ClickItem(d, D::kEditPicture);
+    d.PressButton(IDCANCEL);
+  });
+  Script([&](TemplateDialog& d) {
+    editsTheDefault = core::At<core::WordRecord>(*L, core::FindWordByName(*L, "intern.edit"))->value ==
+                      graphics::TurtleAt(*L, L->turtleTemplate)->shape;
+    d.PressButton(2);
+  });
+  EXPECT_FALSE(RunButtonEditDialog(*L, main.get(), def, 1, font));
+  EXPECT_TRUE(editsTheDefault);
+  EXPECT_EQ(def.pictures, core::kNil);
 }
 
 TEST_F(ButtonEditDialogTest, TheRightButtonEditsAButtonWhileIdleWithRightClicksOn) {
