@@ -37,6 +37,7 @@
 #include "core/workspace/Editing.h"
 #include "core/workspace/Loader.h"
 #include "core/workspace/Workspace.h"
+#include "tests/support/CoreSession.h"
 #include "tests/support/TextHost.h"
 
 #ifndef KESTRAWN_WORKSPACE_FIXTURES
@@ -134,11 +135,7 @@ inline std::string Quoted(std::string_view text) {
 class WorkspaceSession {
  public:
   explicit WorkspaceSession(const std::string& dir = "") : L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, dir);
+    test::InstallCoreUnits(L, dir);
     L.savedRootCount = L.roots.Count();
   }
 

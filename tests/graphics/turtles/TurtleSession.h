@@ -32,6 +32,7 @@
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 #include "tests/eval/LogoSession.h"
+#include "tests/support/CoreSession.h"
 
 namespace kestrawn::graphics::testing {
 
@@ -57,11 +58,7 @@ class TurtleSession {
  public:
   explicit TurtleSession(int width = 640, int height = 480)
       : gui_((EnsureGuiApplication(), true)), L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, "");
+    test::InstallCoreUnits(L);
     TurtleWorldConfig config;
     config.gdi = &gdi;
     config.canvasWidth = width;
@@ -75,13 +72,7 @@ class TurtleSession {
 
   // One line as the top level runs it; the error it left (0 for none).
   std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(L);
-    L.errors.primitive = 0;
-    core::Node list = core::ParseTextToList(L, line);
-    core::Rooted roots(L, list);
-    core::RunInstructionList(L, core::kRunTopLevel, list);
-    core::FlushOutput(L);
-    return L.errors.code;
+    return test::RunTopLevelLine(L, line);
   }
 
   // The lines through the top-level loop; the output after the greeting.
@@ -92,13 +83,8 @@ class TurtleSession {
     core::StartupHooks loop = hooks;
     loop.buildWorld = nullptr;
     core::RunLogo(L, core::StartupOptions{}, loop);
-    std::string out = host.Take();
     // The greeting's three lines.
-    for (int i = 0; i < 3; ++i) {
-      auto nl = out.find('\n');
-      out = nl == std::string::npos ? std::string() : out.substr(nl + 1);
-    }
-    return out;
+    return test::WithoutFirstLines(host.Take(), 3);
   }
 
   // Defines a procedure from the text of its definition list, e.g.
