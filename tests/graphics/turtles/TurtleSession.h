@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/errors/Errors.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
+#include "core/heap/Allocator.h"
 #include "core/io/OutputSink.h"
 #include "core/io/TextIo.h"
 #include "core/reader/Reader.h"
@@ -26,6 +28,7 @@
 #include "core/workspace/Definitions.h"
 #include "core/workspace/Workspace.h"
 #include "graphics/World.h"
+#include "graphics/canvas/Stamp.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -46,6 +49,21 @@ inline void EnsureGuiApplication() {
   static char* argv[] = {name, nullptr};
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
+}
+
+// A picture of [n] images without bitmaps, each [width] x [height] with
+// the hot spot (hotX, hotY): a turtle shape whose phases can be counted.
+inline core::Node BlankPicture(core::Interp& L, int n, int hotX, int hotY, int width, int height) {
+  core::Node p = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
+  core::Rooted roots(L, p);
+  core::At<core::WordNode>(L, p)->length = static_cast<std::uint16_t>(4 * n);
+  std::memset(core::At<core::WordNode>(L, p)->Data(), 0, 4 * n);
+  for (int i = 0; i < n; ++i) {
+    core::Node image = core::NewImage(L, 0, 0);
+    WriteImageGeometry(L, image, hotX, hotY, width, height);
+    std::memcpy(core::At<core::WordNode>(L, p)->Data() + 4 * i, &image, 4);
+  }
+  return p;
 }
 
 class RecordingSink : public TurtleLineSink {
