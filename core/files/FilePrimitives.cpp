@@ -40,8 +40,6 @@ namespace kestrawn::core {
 namespace {
 
 constexpr std::uint16_t kErrNoSuchDirectory = 38;
-constexpr std::uint16_t kErrTooFewInputs = 7;
-constexpr std::uint16_t kErrTooManyInputs = 17;
 constexpr std::uint16_t kErrTextTooLong = 0x1402;
 constexpr std::uint16_t kErrBadCaption = 0x0C02;
 constexpr std::uint16_t kErrBadCommand = 0x0B02;
@@ -91,13 +89,8 @@ void SetPathOfKey(Interp& L, Node value, int key) {
 Node PathWord(Interp& L, const std::string& path) { return MakeTextWord(L, path); }
 
 Node SetPath(Interp& L, std::uint8_t given) {
-  if (given == 0) {
-    SetError(L, kErrTooFewInputs, L.emptyList);
-    return kNil;
-  }
-  if (given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node value = PopValue(L);
@@ -119,9 +112,8 @@ Node SetPath(Interp& L, std::uint8_t given) {
 
 Node Path(Interp& L, std::uint8_t given) {
   if (given == 0) return PathWord(L, L.files.projectPath);
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node key = PopValue(L);
@@ -251,9 +243,8 @@ Node FileP(Interp& L, Node v) {
 
 Node LoadPathPrimitive(Interp& L, std::uint8_t given) {
   if (given == 0) return PathWord(L, L.files.loadPath);
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node v = PopValue(L);
@@ -332,9 +323,8 @@ Node GeometryList(Interp& L, const Host::WindowGeometry& g, int extra, std::int3
 // ---- The chooser palette ----
 
 Node SetButtons(Interp& L, std::uint8_t given) {
-  if (given > 2) {
+  if (CheckInputCount(L, given, 0, 2)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   ChooserService* choosers = L.host.Choosers();
@@ -355,9 +345,8 @@ Node SetButtons(Interp& L, std::uint8_t given) {
 }
 
 Node Buttons(Interp& L, std::uint8_t given) {
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   if (given == 0) return GetChooserButtons(L);
@@ -401,9 +390,8 @@ namespace {
 // ---- Task windows ----
 
 Node LoadProblem(Interp& L, std::uint8_t given) {
-  if (given == 0 || given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node geometry = given == 2 ? PopValue(L) : kNil;
@@ -448,9 +436,8 @@ Node CloseProblem(Interp& L, Node v) {
 // ---- Programs and the main window ----
 
 Node RunProgram(Interp& L, std::uint8_t given) {
-  if (given == 0 || given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   // The mode is checked, but a program of this system has no window the
@@ -587,9 +574,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     default: break;
   }
   // The rest take one input.
-  if (given != 1) {
+  if (CheckInputCount(L, given, 1, 1)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node v = PopValue(L);
