@@ -264,17 +264,19 @@ std::int16_t Coordinate(Interp& L, Node v) {
   return static_cast<std::int16_t>(IntegerInRange(L, v, -32767, 32767));
 }
 
-// A caption input: a word that is no picture, or a list turned into text.
-bool CaptionText(Interp& L, Node v, std::string& caption) {
+// The caption that may follow the place in a geometry list: a word that is
+// no picture, or a list turned into text.
+bool GivenCaption(Interp& L, Node v, Host::WindowGeometry& g) {
   if (IsList(L, v)) {
-    caption = ValueToText(L, v);
-    return L.errors.code == 0;
-  }
-  if (!IsWord(L, v) || IsPicture(L, v)) {
+    g.caption = ValueToText(L, v);
+    if (L.errors.code != 0) return false;
+  } else if (!IsWord(L, v) || IsPicture(L, v)) {
     SetError(L, kErrBadCaption, v);
     return false;
+  } else {
+    g.caption = WordText(L, v);
   }
-  caption = WordText(L, v);
+  g.captionGiven = true;
   return true;
 }
 
@@ -371,10 +373,7 @@ Node SetButtonsSize(Interp& L, Node v) {
   std::uint32_t n = 0;
   Host::WindowGeometry g;
   if (!GeometryElements(L, v, e, n, g)) return kNil;
-  if (n >= 5) {
-    if (!CaptionText(L, e[4], g.caption)) return kNil;
-    g.captionGiven = true;
-  }
+  if (n >= 5 && !GivenCaption(L, e[4], g)) return kNil;
   if (choosers) choosers->SetChooserPaletteGeometry(g);
   return kNil;
 }
@@ -471,10 +470,7 @@ Node SetLogoSize(Interp& L, Node v) {
   if (!GeometryElements(L, v, e, n, g)) return kNil;
   std::int32_t mode = n >= 5 ? IntegerInRange(L, e[4], 0, 5) : 0;
   if (L.errors.code != 0) return kNil;
-  if (n == 6) {
-    if (!CaptionText(L, e[5], g.caption)) return kNil;
-    g.captionGiven = true;
-  }
+  if (n == 6 && !GivenCaption(L, e[5], g)) return kNil;
   if (mode == 5) {
     // The whole screen without frame, caption and menu: the window is made
     // larger than the screen by exactly those.
