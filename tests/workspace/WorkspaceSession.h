@@ -158,6 +158,16 @@ class WorkspaceSession {
     return L.errors.code;
   }
 
+  // What show writes for [expression], without the line end; the line must
+  // run without an error.
+  std::string Shown(std::string_view expression) {
+    Output();
+    EXPECT_EQ(Run("show " + std::string(expression)), 0) << expression;
+    std::string out = Output();
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+
   // The value of a variable, kNil when it has none.
   core::Node ValueOf(std::string_view name) {
     core::Node r = core::FindWordByName(L, name);
