@@ -137,15 +137,13 @@ void TurnTurtles(core::Interp& L, const NumberRecord& angle, bool right, std::ui
 void SetTurtlesHeading(core::Interp& L, const NumberRecord& heading) {
   const long double h = InputReal(L, heading);
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool follows = t->phaseMode == 0;
     if (follows) EraseTurtleImage(L, p);
     ToReal6(h, t->heading);
     if (follows) DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 

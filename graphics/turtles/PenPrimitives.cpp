@@ -164,16 +164,14 @@ void SetPenColor(core::Interp& L, Node colour) {
   TurtleColor c;
   if (!ColorFromLogo(L, colour, c)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool changed = !SameColor(t->penColorIndex, t->penRgb, c);
     t->penColorIndex = t->fillColorIndex = c.index;
     std::memcpy(t->penRgb, c.rgb, 3);
     std::memcpy(t->fillRgb, c.rgb, 3);
     if (changed) RecolourShape(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -336,15 +334,13 @@ void SetWindow(core::Interp& L, std::uint8_t given) {
   WindowInput in;
   if (!ReadWindowInput(L, given, in)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleAt(L, p)->turtleFlags &= ~kFlagWrap;
-    if (!in.given) continue;
+    if (!in.given) return;
     EraseTurtleImage(L, p);
     StoreWindow(L, TurtleAt(L, p), in);
     DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -352,18 +348,16 @@ void SetWrap(core::Interp& L, std::uint8_t given) {
   WindowInput in;
   if (!ReadWindowInput(L, given, in)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
-    if ((t->turtleFlags & kFlagWrap) != 0 && !in.given) continue;
+    if ((t->turtleFlags & kFlagWrap) != 0 && !in.given) return;
     EraseTurtleImage(L, p);
     t = TurtleAt(L, p);
     t->turtleFlags |= kFlagWrap;
     if (in.given) StoreWindow(L, t, in);
     RefitTurtle(L, p);
     DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
