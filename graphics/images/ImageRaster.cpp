@@ -98,12 +98,7 @@ void PutOver(Engine& E, const Pixels& base, const Pixels& placed, const EngineIm
 // Draws the nested frames of a button edge.
 void Bevel(Engine& E, bool raised) {
   EngineImage image;
-  if (!E.stack.PopImage(image)) return;
-  if (image.Empty()) {
-    E.PushUnchanged(image);
-    return;
-  }
-  if (!E.Begin()) return;
+  if (!E.PopImageToChange(image)) return;
   OwnedBitmaps owned(E.W.gdi);
   if (!E.Duplicate(image, owned)) return;
   const Pixels p{E.W.gdi.Get(owned.bitmap), E.W.gdi.Get(owned.mask)};
@@ -127,12 +122,7 @@ void Bevel(Engine& E, bool raised) {
 // A flip: rows (vertical = false flips upside down) or columns.
 void Flip(Engine& E, bool columns) {
   EngineImage image;
-  if (!E.stack.PopImage(image)) return;
-  if (image.Empty()) {
-    E.PushUnchanged(image);
-    return;
-  }
-  if (!E.Begin()) return;
+  if (!E.PopImageToChange(image)) return;
   const int w = image.width, h = image.height;
   const int hotX = columns ? w - 1 - image.hotX : image.hotX, hotY = columns ? image.hotY : h - 1 - image.hotY;
   PushRemap(E, image, w, h, hotX, hotY, [&](int x, int y, int& sx, int& sy) {
