@@ -20,6 +20,7 @@
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 #include "tests/eval/LogoSession.h"
+#include "tests/graphics/turtles/TurtleSession.h"
 #include "tests/graphics/canvas/CanvasTestSupport.h"
 #include "tests/raster/RasterTestSupport.h"
 #include "tests/support/CoreSession.h"
@@ -32,16 +33,8 @@ class WorldSession {
   // size shows it unscrolled.
   WorldSession(int width, int height, bool windowed)
       : gui_((raster::testing::EnsureGuiApplication(), true)), L(host, core::HeapConfig::FromEnvironment()) {
-    test::InstallCoreUnits(L);
     if (windowed) window = std::make_unique<FakeWindow>(width, height);
-    TurtleWorldConfig config;
-    config.gdi = &gdi;
-    config.window = window.get();
-    config.canvasWidth = width;
-    config.canvasHeight = height;
-    world = InstallTurtleWorld(L, config, hooks);
-    if (world == nullptr) ADD_FAILURE() << "no turtle world";
-    InitTurtleWorld(L);
+    world = InstallSessionWorld(L, gdi, hooks, width, height, window.get());
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }

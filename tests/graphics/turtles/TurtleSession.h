@@ -66,6 +66,24 @@ inline core::Node BlankPicture(core::Interp& L, int n, int hotX, int hotY, int w
   return p;
 }
 
+// Installs the core units and a turtle world with a canvas of [width] x
+// [height] on [L], drawn through [gdi] and shown in [window] when there is
+// one: the interpreter of a session.
+inline std::unique_ptr<TurtleWorld> InstallSessionWorld(core::Interp& L, raster::GdiObjects& gdi,
+                                                        core::StartupHooks& hooks, int width, int height,
+                                                        WindowSurface* window = nullptr) {
+  test::InstallCoreUnits(L);
+  TurtleWorldConfig config;
+  config.gdi = &gdi;
+  config.window = window;
+  config.canvasWidth = width;
+  config.canvasHeight = height;
+  std::unique_ptr<TurtleWorld> world = InstallTurtleWorld(L, config, hooks);
+  if (world == nullptr) ADD_FAILURE() << "no turtle world";
+  InitTurtleWorld(L);
+  return world;
+}
+
 class RecordingSink : public TurtleLineSink {
  public:
   void DrawStroke(core::Interp&, const TurtleStroke& s) override { strokes.push_back(s); }
@@ -76,14 +94,7 @@ class TurtleSession {
  public:
   explicit TurtleSession(int width = 640, int height = 480)
       : gui_((EnsureGuiApplication(), true)), L(host, core::HeapConfig::FromEnvironment()) {
-    test::InstallCoreUnits(L);
-    TurtleWorldConfig config;
-    config.gdi = &gdi;
-    config.canvasWidth = width;
-    config.canvasHeight = height;
-    world = InstallTurtleWorld(L, config, hooks);
-    if (world == nullptr) ADD_FAILURE() << "no turtle world";
-    InitTurtleWorld(L);
+    world = InstallSessionWorld(L, gdi, hooks, width, height);
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }
