@@ -41,9 +41,24 @@ Step StartTemplateRun(Run& R, Node list, Node state, std::uint8_t inputs, std::i
   return Step::Fetch;
 }
 
-Step NoTurtleWorld(Run& R) {
-  SetError(R.L, kErrNotAvailable, TopFrame(R.L)->operand);
-  return Step::Error;
+// The turtle world for ask and each, with their list input popped into
+// [list], which the caller roots. The list is checked before a level opens,
+// so a failure leaves none open: nullptr, the error set, when there is no
+// turtle world, the input is no list or every tell level is in use.
+TurtleWorldHooks* WorldForList(Run& R, Node& list) {
+  Interp& L = R.L;
+  TurtleWorldHooks* world = L.eval.turtleWorld;
+  if (world == nullptr) {
+    SetError(L, kErrNotAvailable, TopFrame(L)->operand);
+    return nullptr;
+  }
+  list = PopValue(L);
+  if (CheckList(L, list)) return nullptr;
+  if (world->AllLevelsUsed(L)) {
+    SetError(L, 35);
+    return nullptr;
+  }
+  return world;
 }
 
 }  // namespace
@@ -180,16 +195,10 @@ Step RunFrameIteration(Run& R) {
 Step Ask(Run& R) {
   Interp& L = R.L;
   if (!CheckCount(R, 2, 2)) return Step::Error;
-  TurtleWorldHooks* world = L.eval.turtleWorld;
-  if (world == nullptr) return NoTurtleWorld(R);
-  Node list = PopValue(L);
+  Node list = kNil;
   Rooted roots(L, list);
-  // The list is checked before a level opens, so a failure leaves none open.
-  if (CheckList(L, list)) return Step::Error;
-  if (world->AllLevelsUsed(L)) {
-    SetError(L, 35);
-    return Step::Error;
-  }
+  TurtleWorldHooks* world = WorldForList(R, list);
+  if (world == nullptr) return Step::Error;
   if (IsEmptyList(L, list)) {
     world->OpenAskLevel(L);
     world->PopTellLevel(L);
@@ -210,15 +219,10 @@ Step Ask(Run& R) {
 Step Each(Run& R) {
   Interp& L = R.L;
   if (!CheckCount(R, 1, 1)) return Step::Error;
-  TurtleWorldHooks* world = L.eval.turtleWorld;
-  if (world == nullptr) return NoTurtleWorld(R);
-  Node list = PopValue(L);
+  Node list = kNil;
   Rooted roots(L, list);
-  if (CheckList(L, list)) return Step::Error;
-  if (world->AllLevelsUsed(L)) {
-    SetError(L, 35);
-    return Step::Error;
-  }
+  TurtleWorldHooks* world = WorldForList(R, list);
+  if (world == nullptr) return Step::Error;
   if (IsEmptyList(L, list)) return NoOpEnd(R);
   PushControl(R, kCodeAskFrame, 0, list, L.stacks.values, 0, 0);
   world->EachBegin(L);

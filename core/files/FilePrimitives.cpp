@@ -40,8 +40,6 @@ namespace kestrawn::core {
 namespace {
 
 constexpr std::uint16_t kErrNoSuchDirectory = 38;
-constexpr std::uint16_t kErrTooFewInputs = 7;
-constexpr std::uint16_t kErrTooManyInputs = 17;
 constexpr std::uint16_t kErrTextTooLong = 0x1402;
 constexpr std::uint16_t kErrBadCaption = 0x0C02;
 constexpr std::uint16_t kErrBadCommand = 0x0B02;
@@ -91,13 +89,8 @@ void SetPathOfKey(Interp& L, Node value, int key) {
 Node PathWord(Interp& L, const std::string& path) { return MakeTextWord(L, path); }
 
 Node SetPath(Interp& L, std::uint8_t given) {
-  if (given == 0) {
-    SetError(L, kErrTooFewInputs, L.emptyList);
-    return kNil;
-  }
-  if (given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node value = PopValue(L);
@@ -119,9 +112,8 @@ Node SetPath(Interp& L, std::uint8_t given) {
 
 Node Path(Interp& L, std::uint8_t given) {
   if (given == 0) return PathWord(L, L.files.projectPath);
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node key = PopValue(L);
@@ -251,9 +243,8 @@ Node FileP(Interp& L, Node v) {
 
 Node LoadPathPrimitive(Interp& L, std::uint8_t given) {
   if (given == 0) return PathWord(L, L.files.loadPath);
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node v = PopValue(L);
@@ -273,17 +264,19 @@ std::int16_t Coordinate(Interp& L, Node v) {
   return static_cast<std::int16_t>(IntegerInRange(L, v, -32767, 32767));
 }
 
-// A caption input: a word that is no picture, or a list turned into text.
-bool CaptionText(Interp& L, Node v, std::string& caption) {
+// The caption that may follow the place in a geometry list: a word that is
+// no picture, or a list turned into text.
+bool GivenCaption(Interp& L, Node v, Host::WindowGeometry& g) {
   if (IsList(L, v)) {
-    caption = ValueToText(L, v);
-    return L.errors.code == 0;
-  }
-  if (!IsWord(L, v) || IsPicture(L, v)) {
+    g.caption = ValueToText(L, v);
+    if (L.errors.code != 0) return false;
+  } else if (!IsWord(L, v) || IsPicture(L, v)) {
     SetError(L, kErrBadCaption, v);
     return false;
+  } else {
+    g.caption = WordText(L, v);
   }
-  caption = WordText(L, v);
+  g.captionGiven = true;
   return true;
 }
 
@@ -332,9 +325,8 @@ Node GeometryList(Interp& L, const Host::WindowGeometry& g, int extra, std::int3
 // ---- The chooser palette ----
 
 Node SetButtons(Interp& L, std::uint8_t given) {
-  if (given > 2) {
+  if (CheckInputCount(L, given, 0, 2)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   ChooserService* choosers = L.host.Choosers();
@@ -355,9 +347,8 @@ Node SetButtons(Interp& L, std::uint8_t given) {
 }
 
 Node Buttons(Interp& L, std::uint8_t given) {
-  if (given > 1) {
+  if (CheckInputCount(L, given, 0, 1)) {
     DropValues(L, given);
-    SetError(L, kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   if (given == 0) return GetChooserButtons(L);
@@ -382,10 +373,7 @@ Node SetButtonsSize(Interp& L, Node v) {
   std::uint32_t n = 0;
   Host::WindowGeometry g;
   if (!GeometryElements(L, v, e, n, g)) return kNil;
-  if (n >= 5) {
-    if (!CaptionText(L, e[4], g.caption)) return kNil;
-    g.captionGiven = true;
-  }
+  if (n >= 5 && !GivenCaption(L, e[4], g)) return kNil;
   if (choosers) choosers->SetChooserPaletteGeometry(g);
   return kNil;
 }
@@ -401,9 +389,8 @@ namespace {
 // ---- Task windows ----
 
 Node LoadProblem(Interp& L, std::uint8_t given) {
-  if (given == 0 || given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node geometry = given == 2 ? PopValue(L) : kNil;
@@ -448,9 +435,8 @@ Node CloseProblem(Interp& L, Node v) {
 // ---- Programs and the main window ----
 
 Node RunProgram(Interp& L, std::uint8_t given) {
-  if (given == 0 || given > 2) {
+  if (CheckInputCount(L, given, 1, 2)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   // The mode is checked, but a program of this system has no window the
@@ -484,10 +470,7 @@ Node SetLogoSize(Interp& L, Node v) {
   if (!GeometryElements(L, v, e, n, g)) return kNil;
   std::int32_t mode = n >= 5 ? IntegerInRange(L, e[4], 0, 5) : 0;
   if (L.errors.code != 0) return kNil;
-  if (n == 6) {
-    if (!CaptionText(L, e[5], g.caption)) return kNil;
-    g.captionGiven = true;
-  }
+  if (n == 6 && !GivenCaption(L, e[5], g)) return kNil;
   if (mode == 5) {
     // The whole screen without frame, caption and menu: the window is made
     // larger than the screen by exactly those.
@@ -587,9 +570,8 @@ Node Carry(Interp& L, std::uint16_t code, std::uint8_t given) {
     default: break;
   }
   // The rest take one input.
-  if (given != 1) {
+  if (CheckInputCount(L, given, 1, 1)) {
     DropValues(L, given);
-    SetError(L, given == 0 ? kErrTooFewInputs : kErrTooManyInputs, L.emptyList);
     return kNil;
   }
   Node v = PopValue(L);

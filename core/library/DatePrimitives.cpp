@@ -171,20 +171,27 @@ bool ReadDate(Interp& L, Node list, CalendarDate& d) {
   return L.errors.code == 0;
 }
 
-Node DateWord(Interp& L, std::uint8_t given) {
+// Pops the inputs of date and time, an optional format and after it an
+// optional list, into [format] and [list], which the caller roots; false
+// with the error set when there are too many or the list is no list.
+bool PopFormatAndList(Interp& L, std::uint8_t given, Node& format, Node& list) {
   if (CheckInputCount(L, given, 0, 2)) {
     DropValues(L, given);
-    return kNil;
+    return false;
   }
+  if (given == 2) list = PopValue(L);
+  if (given >= 1) format = PopValue(L);
+  return given < 2 || !CheckList(L, list);
+}
+
+Node DateWord(Interp& L, std::uint8_t given) {
   Node format = kNil, date = kNil;
   Rooted roots(L, format, date);
-  if (given == 2) date = PopValue(L);
-  if (given >= 1) format = PopValue(L);
+  if (!PopFormatAndList(L, given, format, date)) return kNil;
 
   CalendarDate d;
   bool haveDate = true;
   if (given == 2) {
-    if (CheckList(L, date)) return kNil;
     if (IsEmptyList(L, date)) haveDate = false;
     else if (!ReadDate(L, date, d)) return kNil;
   } else {
@@ -299,19 +306,13 @@ bool IsFormatPair(const Interp& L, Node v) {
 }
 
 Node TimeWord(Interp& L, std::uint8_t given) {
-  if (CheckInputCount(L, given, 0, 2)) {
-    DropValues(L, given);
-    return kNil;
-  }
   Node format = kNil, time = kNil;
   Rooted roots(L, format, time);
-  if (given == 2) time = PopValue(L);
-  if (given >= 1) format = PopValue(L);
+  if (!PopFormatAndList(L, given, format, time)) return kNil;
 
   TimeValue t;
   bool haveTime = true;
   if (given == 2) {
-    if (CheckList(L, time)) return kNil;
     if (IsEmptyList(L, time)) haveTime = false;
     else if (!ReadTime(L, time, t)) return kNil;
   } else {

@@ -192,9 +192,7 @@ void SetBoxModePrimitive(core::Interp& L, Node truth) {
   const bool on = core::TestTruth(L, truth);
   if (L.errors.code != 0) return;
   BeginTurtleBatch(L);
-  Node t = FirstActiveTurtle(L);
-  core::Rooted root(L, t);
-  for (; t != kNil; t = TurtleAt(L, t)->nextActive) SetBoxMode(L, t, on, 0, false);
+  ForEachActiveTurtle(L, [&](Node& t) { SetBoxMode(L, t, on, 0, false); });
   FlushTurtleBatch(L);
 }
 
@@ -283,11 +281,9 @@ void SetBoxProperties(core::Interp& L, Node list) {
   }
 
   BeginTurtleBatch(L);
-  Node turtle = FirstActiveTurtle(L);
-  core::Rooted root(L, turtle);
-  for (; turtle != kNil; turtle = TurtleAt(L, turtle)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& turtle) {
     TurtleRecord* t = TurtleAt(L, turtle);
-    if (!IsBox(t)) continue;
+    if (!IsBox(t)) return;
     std::uint8_t byte = t->boxByte;
     auto setBit = [&](std::uint8_t bit, int shown) { byte = shown ? byte & ~bit : byte | bit; };
     if (s.given[kPp]) byte = static_cast<std::uint8_t>((byte & ~kBoxModeMask) | s.mode);
@@ -306,7 +302,7 @@ void SetBoxProperties(core::Interp& L, Node list) {
     const bool changes = byte != t->boxByte || bg != t->boxBackground || cols != t->boxCols ||
                          rows != t->boxRows || min != t->sliderMin || max != t->sliderMax ||
                          offset != t->boxOffset || margin != t->boxMargin;
-    if (!changes) continue;
+    if (!changes) return;
     EraseTurtleImage(L, turtle);
     t = TurtleAt(L, turtle);
     if ((byte & kBoxModeMask) == kBoxSlider && min == max) {
@@ -329,7 +325,7 @@ void SetBoxProperties(core::Interp& L, Node list) {
       TurtleAt(L, turtle)->shape = shape;
     }
     DrawTurtleImage(L, turtle);
-  }
+  });
   FlushTurtleBatch(L);
 }
 

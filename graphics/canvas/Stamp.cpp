@@ -114,4 +114,22 @@ void PutImageBoth(Canvas& canvas, int x, int y, const ImageView& image, bool toW
   if (toCanvas) put(canvas.Dc(), 0, 0);
 }
 
+raster::BitmapHandle CachedColouring(const core::Interp& L, core::Node cacheImage) {
+  raster::BitmapHandle held;
+  if (cacheImage != core::kNil) held.id = core::At<core::ImageNode>(L, cacheImage)->bitmap;
+  return held;
+}
+
+void KeepColouring(core::Interp& L, raster::GdiObjects& gdi, core::Node cacheImage, raster::BitmapHandle coloured,
+                   raster::BitmapHandle cached) {
+  if (!coloured || coloured == cached) return;
+  if (cacheImage == core::kNil) {
+    gdi.Delete(coloured);
+    return;
+  }
+  auto* node = core::At<core::ImageNode>(L, cacheImage);
+  if (node->bitmap) gdi.Delete(raster::BitmapHandle{node->bitmap});
+  node->bitmap = coloured.id;
+}
+
 }  // namespace kestrawn::graphics

@@ -53,6 +53,17 @@ void StampIntoScratch(Canvas& canvas, int x, int y, const ImageView& image, int 
                       std::uint32_t color, raster::BitmapHandle& coloured,
                       const raster::Rect* clip);
 
+// The bitmap that [cacheImage] holds: a phase of a turtle's coloured shape,
+// where a stamp finds the recoloured bitmap of that phase, or nil (none).
+raster::BitmapHandle CachedColouring(const core::Interp& L, core::Node cacheImage);
+
+// After a stamp that started from [cached] (CachedColouring): a bitmap
+// that it recoloured anew, [coloured], takes the place of the one held in
+// [cacheImage], so that the next stamp of that phase need not make it
+// again; without a cache it is deleted.
+void KeepColouring(core::Interp& L, raster::GdiObjects& gdi, core::Node cacheImage, raster::BitmapHandle coloured,
+                   raster::BitmapHandle cached);
+
 // putimage and stamp: the image at the canvas point (x, y) on the window
 // and/or the canvas, optionally recoloured and clipped to [region] (canvas
 // pixels).

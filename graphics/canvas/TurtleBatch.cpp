@@ -109,8 +109,7 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
         rec->phase <= PhaseCount(L, rec->colouredShape)) {
       cacheImage = PhaseImage(L, rec->colouredShape, rec->phase);
     }
-    raster::BitmapHandle coloured;
-    if (cacheImage != kNil) coloured.id = core::At<core::ImageNode>(L, cacheImage)->bitmap;
+    raster::BitmapHandle coloured = CachedColouring(L, cacheImage);
     const raster::BitmapHandle cached = coloured;
 
     if (rec->windowKind == kNoWindow) {
@@ -132,17 +131,7 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
     // A slider's thumb lies over its picture.
     if (W.boxHooks.stampThumb && (TurtleAt(L, t)->boxByte & 0x0F) == 6) W.boxHooks.stampThumb(L, t, entry);
 
-    // A recoloured bitmap is kept in the turtle's cache when it has one, so
-    // the next flush of this phase does not make it again.
-    if (coloured && coloured != cached) {
-      if (cacheImage != kNil) {
-        auto* node = core::At<core::ImageNode>(L, cacheImage);
-        if (node->bitmap) W.gdi.Delete(raster::BitmapHandle{node->bitmap});
-        node->bitmap = coloured.id;
-      } else {
-        W.gdi.Delete(coloured);
-      }
-    }
+    KeepColouring(L, W.gdi, cacheImage, coloured, cached);
   }
 }
 

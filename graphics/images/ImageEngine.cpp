@@ -156,6 +156,15 @@ bool Engine::Trim(EngineImage& image, OwnedBitmaps& owned) {
   return true;
 }
 
+bool Engine::PopImageToChange(EngineImage& image) {
+  if (!stack.PopImage(image)) return false;
+  if (image.Empty()) {
+    PushUnchanged(image);
+    return false;
+  }
+  return Begin();
+}
+
 void Engine::PushMade(OwnedBitmaps& owned, int hotX, int hotY, int width, int height) {
   EngineImage image;
   image.bitmap = owned.bitmap;
@@ -273,12 +282,7 @@ void OpNew(Engine& E) {
 
 void OpClear(Engine& E) {
   EngineImage image;
-  if (!E.stack.PopImage(image)) return;
-  if (image.Empty()) {
-    E.PushUnchanged(image);
-    return;
-  }
-  if (!E.Begin()) return;
+  if (!E.PopImageToChange(image)) return;
   OwnedBitmaps owned(E.W.gdi);
   if (!E.Clear(owned, image.width, image.height, false)) return;
   E.PushMade(owned, image.hotX, image.hotY, image.width, image.height);

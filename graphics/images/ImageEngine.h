@@ -134,6 +134,9 @@ struct Engine {
   Pixels PixelsOf(const EngineImage& image);
   // Error 0x0105 unless the drawing resources suffice for an operation.
   bool Begin();
+  // Pops the one image an operation works on: false when that fails, when
+  // the image is empty (it is pushed back as it is) or when Begin fails.
+  bool PopImageToChange(EngineImage& image);
   // A new image of [width] x [height] (each at least 1) held by [owned],
   // black, with a mask (all opaque) when [withMask]; false with 0x0105 when
   // it cannot be made.

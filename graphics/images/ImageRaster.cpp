@@ -49,6 +49,31 @@ bool Remap(Engine& E, const EngineImage& source, int w, int h, Map&& map, OwnedB
   return true;
 }
 
+// Pushes a new image of [w] x [h] remapped from [image] as Remap makes it,
+// with its hot spot at (hotX, hotY).
+template <class Map>
+void PushRemap(Engine& E, const EngineImage& image, int w, int h, int hotX, int hotY, Map&& map) {
+  OwnedBitmaps owned(E.W.gdi);
+  if (!Remap(E, image, w, h, map, owned)) return;
+  E.PushMade(owned, hotX, hotY, w, h);
+}
+
+// Pushes a new image of [w] x [h] remapped from [image] as Remap makes it,
+// cut down to the box of its foreground, with the hot spot of [image]: the
+// free turns of ROT and the shears of TIL.
+template <class Map>
+void PushTrimmedRemap(Engine& E, const EngineImage& image, int w, int h, Map&& map) {
+  OwnedBitmaps owned(E.W.gdi);
+  if (!Remap(E, image, w, h, map, owned)) return;
+  EngineImage made;
+  made.hotX = image.hotX;
+  made.hotY = image.hotY;
+  made.width = w;
+  made.height = h;
+  if (!E.Trim(made, owned)) return;
+  E.PushMade(owned, image.hotX, image.hotY, made.width, made.height);
+}
+
 // Places [top] over a copy of [base] with its top-left at (left, top) of
 // the copy: the put of PUT and UPU.
 void PutOver(Engine& E, const Pixels& base, const Pixels& placed, const EngineImage& over, int left, int top) {
@@ -73,12 +98,7 @@ void PutOver(Engine& E, const Pixels& base, const Pixels& placed, const EngineIm
 // Draws the nested frames of a button edge.
 void Bevel(Engine& E, bool raised) {
   EngineImage image;
-  if (!E.stack.PopImage(image)) return;
-  if (image.Empty()) {
-    E.PushUnchanged(image);
-    return;
-  }
-  if (!E.Begin()) return;
+  if (!E.PopImageToChange(image)) return;
   OwnedBitmaps owned(E.W.gdi);
   if (!E.Duplicate(image, owned)) return;
   const Pixels p{E.W.gdi.Get(owned.bitmap), E.W.gdi.Get(owned.mask)};
@@ -102,23 +122,13 @@ void Bevel(Engine& E, bool raised) {
 // A flip: rows (vertical = false flips upside down) or columns.
 void Flip(Engine& E, bool columns) {
   EngineImage image;
-  if (!E.stack.PopImage(image)) return;
-  if (image.Empty()) {
-    E.PushUnchanged(image);
-    return;
-  }
-  if (!E.Begin()) return;
+  if (!E.PopImageToChange(image)) return;
   const int w = image.width, h = image.height;
-  OwnedBitmaps owned(E.W.gdi);
-  const bool ok = Remap(
-      E, image, w, h,
-      [&](int x, int y, int& sx, int& sy) {
-        sx = columns ? w - 1 - x : x;
-        sy = columns ? y : h - 1 - y;
-      },
-      owned);
-  if (!ok) return;
-  E.PushMade(owned, columns ? w - 1 - image.hotX : image.hotX, columns ? image.hotY : h - 1 - image.hotY, w, h);
+  const int hotX = columns ? w - 1 - image.hotX : image.hotX, hotY = columns ? image.hotY : h - 1 - image.hotY;
+  PushRemap(E, image, w, h, hotX, hotY, [&](int x, int y, int& sx, int& sy) {
+    sx = columns ? w - 1 - x : x;
+    sy = columns ? y : h - 1 - y;
+  });
 }
 
 // Stretches [image] to nw x nh by picking pixels; a stretched mask stays
@@ -367,44 +377,29 @@ void OpRotate(Engine& E) {
   }
   if (!E.Begin()) return;
   const int w = image.width, h = image.height;
-  OwnedBitmaps owned(E.W.gdi);
   if (std::fabs(a - 90) < 0.1L) {
     // Source (x, y) goes to (h - 1 - y, x).
-    if (!Remap(E, image, h, w, [&](int x, int y, int& sx, int& sy) { sx = y, sy = h - 1 - x; }, owned)) return;
-    E.PushMade(owned, image.hotX, image.hotY, h, w);
+    PushRemap(E, image, h, w, image.hotX, image.hotY, [&](int x, int y, int& sx, int& sy) { sx = y, sy = h - 1 - x; });
     return;
   }
   if (std::fabs(a - 270) < 0.1L) {
     // Source (x, y) goes to (y, w - 1 - x).
-    if (!Remap(E, image, h, w, [&](int x, int y, int& sx, int& sy) { sx = w - 1 - y, sy = x; }, owned)) return;
-    E.PushMade(owned, image.hotX, image.hotY, h, w);
+    PushRemap(E, image, h, w, image.hotX, image.hotY, [&](int x, int y, int& sx, int& sy) { sx = w - 1 - y, sy = x; });
     return;
   }
   if (std::fabs(a - 180) < 0.1L) {
-    if (!Remap(E, image, w, h, [&](int x, int y, int& sx, int& sy) { sx = w - 1 - x, sy = h - 1 - y; }, owned))
-      return;
-    E.PushMade(owned, image.hotX, image.hotY, w, h);
+    PushRemap(E, image, w, h, image.hotX, image.hotY,
+              [&](int x, int y, int& sx, int& sy) { sx = w - 1 - x, sy = h - 1 - y; });
     return;
   }
   const int d = static_cast<int>(std::sqrt(double(w) * w + double(h) * h) + 0.99);
   const long double r = a * 3.14159265358979323846L / 180;
   const long double c = std::cos(r), s = std::sin(r);
-  const bool ok = Remap(
-      E, image, d, d,
-      [&](int i, int j, int& sx, int& sy) {
-        const long double u = i - d / 2.0L, v = d / 2.0L - j;
-        sx = Nearest(c * u - s * v + w / 2.0L);
-        sy = Nearest(h / 2.0L - (c * v + s * u));
-      },
-      owned);
-  if (!ok) return;
-  EngineImage turned;
-  turned.hotX = image.hotX;
-  turned.hotY = image.hotY;
-  turned.width = d;
-  turned.height = d;
-  if (!E.Trim(turned, owned)) return;
-  E.PushMade(owned, image.hotX, image.hotY, turned.width, turned.height);
+  PushTrimmedRemap(E, image, d, d, [&](int i, int j, int& sx, int& sy) {
+    const long double u = i - d / 2.0L, v = d / 2.0L - j;
+    sx = Nearest(c * u - s * v + w / 2.0L);
+    sy = Nearest(h / 2.0L - (c * v + s * u));
+  });
 }
 
 void OpTilt(Engine& E) {
@@ -423,23 +418,10 @@ void OpTilt(Engine& E) {
     return;
   }
   if (!E.Begin()) return;
-  OwnedBitmaps owned(E.W.gdi);
-  const int nw = w + shear;
-  const bool ok = Remap(
-      E, image, nw, h,
-      [&](int x, int y, int& sx, int& sy) {
-        sy = y;
-        sx = x - Nearest((h - 1 - y) * t) - (t < 0 ? shear : 0);
-      },
-      owned);
-  if (!ok) return;
-  EngineImage tilted;
-  tilted.hotX = image.hotX;
-  tilted.hotY = image.hotY;
-  tilted.width = nw;
-  tilted.height = h;
-  if (!E.Trim(tilted, owned)) return;
-  E.PushMade(owned, image.hotX, image.hotY, tilted.width, tilted.height);
+  PushTrimmedRemap(E, image, w + shear, h, [&](int x, int y, int& sx, int& sy) {
+    sy = y;
+    sx = x - Nearest((h - 1 - y) * t) - (t < 0 ? shear : 0);
+  });
 }
 
 void OpHotSpot(Engine& E) {

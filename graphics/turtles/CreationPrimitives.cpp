@@ -316,16 +316,14 @@ void SetShapeColor(core::Interp& L, Node colour) {
   }
   constexpr std::uint8_t kColouringBits = 0x3E;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
     const std::uint8_t old = t->turtleFlags & kColouringBits;
     t->turtleFlags = static_cast<std::uint8_t>((t->turtleFlags & kFlagWrap) | bits);
-    if (old == bits) continue;
+    if (old == bits) return;
     RebuildColouredShape(L, p);
     if (TurtleAt(L, p)->visible != 0) DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 

@@ -10,6 +10,7 @@
 #include "core/errors/Errors.h"
 #include "core/values/Checks.h"
 #include "graphics/canvas/TurtleBatch.h"
+#include "graphics/turtles/PenPrimitives.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -136,15 +137,13 @@ void TurnTurtles(core::Interp& L, const NumberRecord& angle, bool right, std::ui
 void SetTurtlesHeading(core::Interp& L, const NumberRecord& heading) {
   const long double h = InputReal(L, heading);
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool follows = t->phaseMode == 0;
     if (follows) EraseTurtleImage(L, p);
     ToReal6(h, t->heading);
     if (follows) DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -189,18 +188,10 @@ void SetPenStateAll(core::Interp& L, std::uint8_t state) {
 
 void SetPenByName(core::Interp& L, Node word) {
   if (core::CheckNotPicture(L, word)) return;
-  Node record = core::LookupWord(L, word);
-  std::uint16_t code = 0;
-  if (record != kNil) code = core::At<core::WordRecord>(L, record)->code;
   std::uint8_t state;
-  switch (code) {
-    case core::kCodePenup: state = kPenUp; break;
-    case core::kCodePendown: state = kPenDown; break;
-    case core::kCodePenreverse: state = kPenReverse; break;
-    case core::kCodePenerase: state = kPenErase; break;
-    default:
-      core::SetError(L, kErrNoSuchPenState, word);
-      return;
+  if (!PenStateNamed(L, word, state)) {
+    core::SetError(L, kErrNoSuchPenState, word);
+    return;
   }
   SetPenStateAll(L, state);
 }

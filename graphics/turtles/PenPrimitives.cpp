@@ -164,16 +164,14 @@ void SetPenColor(core::Interp& L, Node colour) {
   TurtleColor c;
   if (!ColorFromLogo(L, colour, c)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
     const bool changed = !SameColor(t->penColorIndex, t->penRgb, c);
     t->penColorIndex = t->fillColorIndex = c.index;
     std::memcpy(t->penRgb, c.rgb, 3);
     std::memcpy(t->fillRgb, c.rgb, 3);
     if (changed) RecolourShape(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -258,30 +256,36 @@ void FillAtTurtles(core::Interp& L) {
 
 // ---- the pen state as a whole ----
 
+// The primitives of the pen states, by state.
+constexpr std::uint16_t kPenStateCodes[4] = {core::kCodePenup, core::kCodePendown, core::kCodePenreverse,
+                                             core::kCodePenerase};
+static_assert(kPenUp == 0 && kPenDown == 1 && kPenReverse == 2 && kPenErase == 3);
+
 Node PenStateName(core::Interp& L, std::uint8_t state) {
-  static constexpr std::uint16_t kCodes[4] = {core::kCodePenup, core::kCodePendown, core::kCodePenreverse,
-                                              core::kCodePenerase};
-  return state < 4 ? core::EntryOfCode(L, kCodes[state], 3) : kNil;
+  return state < 4 ? core::EntryOfCode(L, kPenStateCodes[state], 3) : kNil;
+}
+
+bool PenStateNamed(core::Interp& L, Node word, std::uint8_t& state) {
+  Node record = core::LookupWord(L, word);
+  if (record == kNil) return false;
+  const std::uint16_t code = core::At<core::WordRecord>(L, record)->code;
+  for (std::uint8_t s = 0; s < 4; ++s) {
+    if (kPenStateCodes[s] == code) {
+      state = s;
+      return true;
+    }
+  }
+  return false;
 }
 
 void SetPenStateList(core::Interp& L, Node list) {
   if (core::CheckFourElementList(L, list)) return;
   core::Rooted roots(L, list);
   Node first = core::ListFirst(L, list);
-  std::uint16_t code = 0;
-  if (core::IsWord(L, first) && !core::IsPicture(L, first)) {
-    Node record = core::LookupWord(L, first);
-    if (record != kNil) code = core::At<core::WordRecord>(L, record)->code;
-  }
   std::uint8_t state;
-  switch (code) {
-    case core::kCodePenup: state = kPenUp; break;
-    case core::kCodePendown: state = kPenDown; break;
-    case core::kCodePenreverse: state = kPenReverse; break;
-    case core::kCodePenerase: state = kPenErase; break;
-    default:
-      core::SetError(L, kErrNotAnOption, list);
-      return;
+  if (!core::IsWord(L, first) || core::IsPicture(L, first) || !PenStateNamed(L, first, state)) {
+    core::SetError(L, kErrNotAnOption, list);
+    return;
   }
   Node rest = core::ListRest(L, list);
   TurtleColor c;
@@ -330,15 +334,13 @@ void SetWindow(core::Interp& L, std::uint8_t given) {
   WindowInput in;
   if (!ReadWindowInput(L, given, in)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleAt(L, p)->turtleFlags &= ~kFlagWrap;
-    if (!in.given) continue;
+    if (!in.given) return;
     EraseTurtleImage(L, p);
     StoreWindow(L, TurtleAt(L, p), in);
     DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -346,18 +348,16 @@ void SetWrap(core::Interp& L, std::uint8_t given) {
   WindowInput in;
   if (!ReadWindowInput(L, given, in)) return;
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     TurtleRecord* t = TurtleAt(L, p);
-    if ((t->turtleFlags & kFlagWrap) != 0 && !in.given) continue;
+    if ((t->turtleFlags & kFlagWrap) != 0 && !in.given) return;
     EraseTurtleImage(L, p);
     t = TurtleAt(L, p);
     t->turtleFlags |= kFlagWrap;
     if (in.given) StoreWindow(L, t, in);
     RefitTurtle(L, p);
     DrawTurtleImage(L, p);
-  }
+  });
   FlushTurtleBatch(L);
 }
 

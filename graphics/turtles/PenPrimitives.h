@@ -81,4 +81,8 @@ core::Node WindowList(core::Interp& L);
 // nil when it has none.
 core::Node PenStateName(core::Interp& L, std::uint8_t state);
 
+// The pen state whose primitive (penup, pendown, penreverse or penerase)
+// [word] names; false for any other word. [word] is a word, no picture.
+bool PenStateNamed(core::Interp& L, core::Node word, std::uint8_t& state);
+
 }  // namespace kestrawn::graphics

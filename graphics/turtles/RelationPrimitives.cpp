@@ -271,22 +271,11 @@ void StampTurtles(core::Interp& L) {
         cacheImage = PhaseImage(L, t->colouredShape, t->phase);
     }
     const int colorIndex = ShapeColorIndex(t);
-    raster::BitmapHandle coloured;
-    if (cacheImage != kNil) coloured.id = core::At<core::ImageNode>(L, cacheImage)->bitmap;
+    raster::BitmapHandle coloured = CachedColouring(L, cacheImage);
     const raster::BitmapHandle cached = coloured;
     const std::optional<raster::Region> clip = TurtleWindowClip(L, t);
     PutImageBoth(W.canvas, x, y, image, false, true, colorIndex, color, clip ? &*clip : nullptr, coloured);
-    if (coloured && coloured != cached) {
-      // A bitmap recoloured here is kept in the turtle's cache, or deleted
-      // when there is none.
-      if (cacheImage != kNil) {
-        auto* node = core::At<core::ImageNode>(L, cacheImage);
-        if (node->bitmap) W.gdi.Delete(raster::BitmapHandle{node->bitmap});
-        node->bitmap = coloured.id;
-      } else {
-        W.gdi.Delete(coloured);
-      }
-    }
+    KeepColouring(L, W.gdi, cacheImage, coloured, cached);
   }
   FlushTurtleBatch(L);
 }

@@ -69,9 +69,7 @@ std::string PrintedText(core::Interp& L, Node value, std::size_t limit) {
 
 void DotAtTurtles(core::Interp& L) {
   BeginTurtleBatch(L);
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     const TurtleRecord* t = TurtleAt(L, p);
     MoveAndDraw(L, p, Get(t->x), Get(t->y));
     t = TurtleAt(L, p);
@@ -81,7 +79,7 @@ void DotAtTurtles(core::Interp& L) {
     const std::int64_t w = t->penWidth;
     auto held = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -1000000000, 1000000000)); };
     AddDirtyRect(L, PixelRect{held(at.x - w), held(at.y - w), held(at.x + w), held(at.y + w)});
-  }
+  });
   FlushTurtleBatch(L);
 }
 
@@ -159,9 +157,7 @@ void TurtleText(core::Interp& L, std::uint8_t given) {
 
   TurtleWorld& W = World(L);
   Canvas& canvas = W.canvas;
-  Node p = FirstActiveTurtle(L);
-  core::Rooted roots(L, p);
-  for (; p != kNil; p = TurtleAt(L, p)->nextActive) {
+  ForEachActiveTurtle(L, [&](Node& p) {
     // Everything is read from the record first: making a pen or a font may
     // collect, which moves the record.
     const TurtleRecord* t = TurtleAt(L, p);
@@ -179,9 +175,9 @@ void TurtleText(core::Interp& L, std::uint8_t given) {
     if (xorMix) canvas.SetXorMix();
     else canvas.SetCopyMix();
     if (!canvas.BeginText(at.x, at.y, face, size, angle, weight, italic, opaque, baseline, clip ? &*clip : nullptr))
-      continue;
+      return;
     canvas.DrawText(text);
-  }
+  });
   RedrawAll(L);
 }
 

@@ -23,8 +23,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/heap/NodeLayout.h"
+#include "core/heap/Roots.h"
+#include "graphics/turtles/TurtleRecord.h"
 
 namespace kestrawn::core {
 struct Interp;
@@ -109,6 +112,18 @@ core::Node TurtleAtPoint(core::Interp& L, int x, int y);
 // The first member of the current level, rebuilding the active list when it
 // is stale; nil for an empty level.
 core::Node FirstActiveTurtle(core::Interp& L);
+// Calls visit(turtle) for every active turtle in order. [turtle] is the
+// root itself, taken as a core::Node& that [visit] leaves as it is: a
+// collection while [visit] runs may move the turtle and update the root,
+// which a copy would miss. The successor is read after [visit] returns, so
+// [visit] may allocate and may change the record.
+template <class Visit>
+void ForEachActiveTurtle(core::Interp& L, Visit&& visit) {
+  static_assert(!std::is_invocable_v<Visit, core::Node&&>, "visit takes the turtle as core::Node&");
+  core::Node p = FirstActiveTurtle(L);
+  core::Rooted roots(L, p);
+  for (; p != core::kNil; p = TurtleAt(L, p)->nextActive) visit(p);
+}
 // The first active turtle; false with error 32 when there is none.
 bool CurrentTurtle(core::Interp& L, core::Node& turtle);
 void InvalidateActiveList(core::Interp& L);

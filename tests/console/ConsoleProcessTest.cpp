@@ -17,6 +17,9 @@
 
 namespace {
 
+// The greeting ends with an empty line; the prompt is not written to a pipe.
+constexpr std::string_view kReady = "\n\n";
+
 class Console {
  public:
   // [arguments] follow the settings switch: a project to run and its
@@ -63,23 +66,26 @@ class Console {
     in_ = -1;
   }
 
+  // Started, and the greeting has come.
+  bool Ready() { return Started() && WaitFor(kReady); }
+
   // Reads the output until it holds [text] after what earlier waits found
   // (true), or until it ends or ten seconds pass (false).
   bool WaitFor(std::string_view text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
       if (std::size_t at = output.find(text, seen_); at != std::string::npos) {
         seen_ = at + text.size();
         return true;
       }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-      char chunk[512];
-      ssize_t n = read(out_, chunk, sizeof chunk);
-      if (n <= 0) return false;
-      output.append(chunk, static_cast<std::size_t>(n));
+      if (!ReadMore(deadline)) return false;
+    }
+  }
+
+  // Reads the output until the process closes it or ten seconds pass.
+  void ReadToEnd() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadMore(deadline)) {
     }
   }
 
@@ -112,6 +118,20 @@ class Console {
     return status;
   }
 
+  // Appends what the process writes next to the output: false once the
+  // output has ended or [deadline] has passed.
+  bool ReadMore(std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    char chunk[512];
+    ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    output.append(chunk, static_cast<std::size_t>(n));
+    return true;
+  }
+
   std::size_t seen_ = 0;
   pid_t pid_ = -1;
   int in_ = -1;
@@ -119,67 +139,90 @@ class Console {
   bool waited_ = false;
 };
 
-// The greeting ends with an empty line; the prompt is not written to a pipe.
-constexpr std::string_view kReady = "\n\n";
+// How a wait status should read: ended of itself with success or with a
+// failure, or ended by SIGINT.
+enum class Ending { Success, Failure, Interrupted };
+
+testing::AssertionResult EndedWith(int status, Ending ending) {
+  if (ending == Ending::Interrupted) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not ended by SIGINT: wait status " << status;
+  }
+  if (!WIFEXITED(status)) return testing::AssertionFailure() << "did not end of itself: wait status " << status;
+  if ((WEXITSTATUS(status) == 0) != (ending == Ending::Success))
+    return testing::AssertionFailure() << "exit code " << WEXITSTATUS(status);
+  return testing::AssertionSuccess();
+}
+
+// Types [line], waits until it has printed [shown] and stops it with a
+// Ctrl+C.
+testing::AssertionResult StopsWithCtrlC(Console& c, std::string_view line, std::string_view shown) {
+  c.Type(line);
+  if (!c.WaitFor(shown)) return testing::AssertionFailure() << "no \"" << shown << "\" in: " << c.output;
+  c.Interrupt();
+  if (!c.WaitFor("Stopped!\n")) return testing::AssertionFailure() << "not stopped: " << c.output;
+  return testing::AssertionSuccess();
+}
+
+constexpr std::string_view kLoop = "print \"go repeat 2000000000 [make \"x 1]\n";
 
 TEST(ConsoleInterrupt, CtrlCStopsARunningLoopAndTheSessionGoesOn) {
   Console c;
-  ASSERT_TRUE(c.Started());
-  ASSERT_TRUE(c.WaitFor(kReady));
-  c.Type("print \"go repeat 2000000000 [make \"x 1]\n");
-  ASSERT_TRUE(c.WaitFor("go\n"));
-  c.Interrupt();
-  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  ASSERT_TRUE(c.Ready());
+  ASSERT_TRUE(StopsWithCtrlC(c, kLoop, "go\n"));
   c.Type("print \"back\nbye\n");
   ASSERT_TRUE(c.WaitFor("back\n")) << c.output;
-  int status = c.Status();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(EndedWith(c.Status(), Ending::Success));
 }
 
 TEST(ConsoleInterrupt, CtrlCStopsALineWaitingForInput) {
   Console c;
-  ASSERT_TRUE(c.Started());
-  ASSERT_TRUE(c.WaitFor(kReady));
-  c.Type("print \"asking show readlist\n");
-  ASSERT_TRUE(c.WaitFor("asking\n"));
-  c.Interrupt();
-  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  ASSERT_TRUE(c.Ready());
+  ASSERT_TRUE(StopsWithCtrlC(c, "print \"asking show readlist\n", "asking\n"));
   c.Type("print \"back\n");
   ASSERT_TRUE(c.WaitFor("back\n")) << c.output;
-  c.Type("print \"asking show readchar\n");
-  ASSERT_TRUE(c.WaitFor("asking\n"));
-  c.Interrupt();
-  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
+  ASSERT_TRUE(StopsWithCtrlC(c, "print \"asking show readchar\n", "asking\n"));
   c.EndInput();
-  int status = c.Status();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(EndedWith(c.Status(), Ending::Success));
 }
 
 TEST(ConsoleInterrupt, CtrlCWhileNothingRunsEndsTheProcess) {
   Console c;
-  ASSERT_TRUE(c.Started());
-  ASSERT_TRUE(c.WaitFor(kReady));
+  ASSERT_TRUE(c.Ready());
   c.Type("print \"idle\n");
   ASSERT_TRUE(c.WaitFor("idle\n"));
-  int status = c.InterruptUntilEnded();
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  EXPECT_TRUE(EndedWith(c.InterruptUntilEnded(), Ending::Interrupted));
 }
 
 TEST(ConsoleInterrupt, ASecondCtrlCAfterTheStopEndsTheProcess) {
   Console c;
-  ASSERT_TRUE(c.Started());
-  ASSERT_TRUE(c.WaitFor(kReady));
-  c.Type("print \"go repeat 2000000000 [make \"x 1]\n");
-  ASSERT_TRUE(c.WaitFor("go\n"));
-  c.Interrupt();
-  ASSERT_TRUE(c.WaitFor("Stopped!\n")) << c.output;
-  int status = c.InterruptUntilEnded();
-  ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGINT);
+  ASSERT_TRUE(c.Ready());
+  ASSERT_TRUE(StopsWithCtrlC(c, kLoop, "go\n"));
+  EXPECT_TRUE(EndedWith(c.InterruptUntilEnded(), Ending::Interrupted));
 }
+
+// What a whole run of the console printed, and its wait status.
+struct ConsoleRun {
+  std::string output;
+  int status = -1;
+};
+
+// Runs the console with [arguments] in [directory] and types [input], which
+// must end the session unless the arguments do; answers all it printed and
+// how it ended.
+ConsoleRun RunConsole(const std::vector<std::string>& arguments, const std::string& directory, std::string_view input) {
+  Console c(arguments, directory);
+  if (!c.Started()) {
+    ADD_FAILURE() << "the console did not start";
+    return {};
+  }
+  if (!input.empty()) c.Type(input);
+  c.ReadToEnd();
+  const int status = c.Status();
+  return {c.output, status};
+}
+
+bool Holds(const std::string& output, std::string_view text) { return output.find(text) != std::string::npos; }
 
 }  // namespace
 
@@ -192,31 +235,18 @@ TEST(ConsoleProject, AProjectOnTheCommandLineRunsItsStartupProcedure) {
   // Quoted words end at a slash, so the files are named in the directory.
   const std::string withStartup = "greet.lgp";
   const std::string without = "plain";
-  {
-    Console c({}, dir.string());
-    ASSERT_TRUE(c.Started());
-    ASSERT_TRUE(c.WaitFor(kReady));
-    c.Type("to startup\nprint sum 2 3\nprint :word\nend\nmake \"word \"hello\n");
-    c.Type("save \"" + withStartup + "\nerall save \"" + without + ".lgp\nprint \"saved\nbye\n");
-    ASSERT_TRUE(c.WaitFor("saved\n")) << c.output;
-    EXPECT_EQ(c.Status(), 0);
-  }
-  {
-    Console c({withStartup}, dir.string());
-    ASSERT_TRUE(c.Started());
-    ASSERT_TRUE(c.WaitFor("5\nhello\n")) << c.output;
-    int status = c.Status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-  }
-  {
-    Console c({without}, dir.string());
-    ASSERT_TRUE(c.Started());
-    ASSERT_TRUE(c.WaitFor("startup")) << c.output;
-    int status = c.Status();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-  }
+  const ConsoleRun saving = RunConsole({}, dir.string(),
+                                "to startup\nprint sum 2 3\nprint :word\nend\nmake \"word \"hello\n"
+                                "save \"" + withStartup + "\nerall save \"" + without +
+                                    ".lgp\nprint \"saved\nbye\n");
+  ASSERT_TRUE(Holds(saving.output, "saved\n")) << saving.output;
+  EXPECT_EQ(saving.status, 0);
+  const ConsoleRun started = RunConsole({withStartup}, dir.string(), "");
+  EXPECT_TRUE(Holds(started.output, "5\nhello\n")) << started.output;
+  EXPECT_TRUE(EndedWith(started.status, Ending::Success));
+  const ConsoleRun failed = RunConsole({without}, dir.string(), "");
+  EXPECT_TRUE(Holds(failed.output, "startup")) << failed.output;
+  EXPECT_TRUE(EndedWith(failed.status, Ending::Failure));
   std::filesystem::remove_all(dir);
 }
 
@@ -225,21 +255,15 @@ TEST(ConsoleProject, AProjectOnTheCommandLineRunsItsStartupProcedure) {
 TEST(ConsoleProject, StayingInteractiveAProjectWithoutStartupRestoresItsDrawing) {
   char pattern[] = "/tmp/kestrawn-stay-XXXXXX";
   const std::filesystem::path dir = mkdtemp(pattern);
-  {
-    Console c({}, dir.string());
-    ASSERT_TRUE(c.Started());
-    ASSERT_TRUE(c.WaitFor(kReady));
-    c.Type("to square\nrepeat 4 [fd 40 rt 90]\nend\nsetpc 4 square make \"size 40\n"
-           "setbuttons [[[Go] [square]] [Stop]]\nsave \"drawn.lgp\nprint \"saved\nbye\n");
-    ASSERT_TRUE(c.WaitFor("saved\n")) << c.output;
-    EXPECT_EQ(c.Status(), 0);
-  }
-  Console c({"-N", "drawn.lgp"}, dir.string());
-  ASSERT_TRUE(c.Started());
-  c.Type("print :size pu setxy 0 20 print dotcolor setxy 10 20 print dotcolor show buttons print \"done\nbye\n");
-  ASSERT_TRUE(c.WaitFor("40\n4\n15\n[[[Go][square]][Stop]]\ndone\n")) << c.output;
-  int status = c.Status();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const ConsoleRun saving = RunConsole({}, dir.string(),
+                                "to square\nrepeat 4 [fd 40 rt 90]\nend\nsetpc 4 square make \"size 40\n"
+                                "setbuttons [[[Go] [square]] [Stop]]\nsave \"drawn.lgp\nprint \"saved\nbye\n");
+  ASSERT_TRUE(Holds(saving.output, "saved\n")) << saving.output;
+  EXPECT_EQ(saving.status, 0);
+  const ConsoleRun restored =
+      RunConsole({"-N", "drawn.lgp"}, dir.string(),
+                 "print :size pu setxy 0 20 print dotcolor setxy 10 20 print dotcolor show buttons print \"done\nbye\n");
+  EXPECT_TRUE(Holds(restored.output, "40\n4\n15\n[[[Go][square]][Stop]]\ndone\n")) << restored.output;
+  EXPECT_TRUE(EndedWith(restored.status, Ending::Success));
   std::filesystem::remove_all(dir);
 }

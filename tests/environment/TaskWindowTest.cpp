@@ -13,6 +13,7 @@
 #include "environment/tasks/TaskWindow.h"
 #include "platform/dialog/DialogDriver.h"
 #include "tests/environment/TaskPrintFixture.h"
+#include "tests/support/BmpBytes.h"
 
 namespace kestrawn::environment {
 namespace {
@@ -22,35 +23,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 [[maybe_unused]] const bool qtApp = platform::testing::UseQtApp<QApplication>;
 
-void Le16(Bytes& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v));
-  out.push_back(std::uint8_t(v >> 8));
-}
-void Le32(Bytes& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
+using test::Le16;
 
 // A 24-bit bitmap file of one colour (red in the low byte).
 Bytes Bmp24(int w, int h, std::uint32_t colour) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  Bytes out = {'B', 'M'};
-  Le32(out, std::uint32_t(54 + row * h));
-  Le32(out, 0);
-  Le32(out, 54);
-  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
-  Le16(out, 1);
-  Le16(out, 24);
-  for (int i = 0; i < 6; ++i) Le32(out, 0);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      out.push_back(std::uint8_t(colour >> 16));
-      out.push_back(std::uint8_t(colour >> 8));
-      out.push_back(std::uint8_t(colour));
-    }
-    for (int p = w * 3; p < row; ++p) out.push_back(0);
-  }
-  return out;
+  return test::Bmp24(w, h, [colour](int, int) { return colour; });
 }
 
 // A shape file of phases without masks, each [w] x [h] of one colour.

@@ -26,6 +26,7 @@
 #include "core/startup/TopLevel.h"
 #include "core/workspace/Definitions.h"
 #include "core/workspace/Workspace.h"
+#include "tests/support/CoreSession.h"
 #include "tests/support/TextHost.h"
 
 namespace kestrawn::test {
@@ -76,11 +77,7 @@ class SessionHost : public TextHost {
 class LogoSession {
  public:
   LogoSession() : L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, "");
+    InstallCoreUnits(L);
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }
@@ -91,26 +88,15 @@ class LogoSession {
     host.input = std::deque<std::string>(lines.begin(), lines.end());
     host.output.clear();
     core::RunLogo(L, core::StartupOptions{}, {});
-    std::string out = host.Take();
     // The greeting is the first two lines.
-    for (int i = 0; i < 2; ++i) {
-      auto nl = out.find('\n');
-      out = nl == std::string::npos ? std::string() : out.substr(nl + 1);
-    }
-    return out;
+    return WithoutFirstLines(host.Take(), 2);
   }
 
   // One line as the top level runs it; the error it left (0 for none), which
   // stays set until Report or the next Run.
   std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(L);
-    L.errors.primitive = 0;
     L.errors.name.clear();
-    core::Node list = core::ParseTextToList(L, line);
-    core::Rooted roots(L, list);
-    core::RunInstructionList(L, core::kRunTopLevel, list);
-    core::FlushOutput(L);
-    return L.errors.code;
+    return RunTopLevelLine(L, line);
   }
 
   // Defines a procedure from the text of its definition list, e.g.

@@ -17,6 +17,7 @@
 #include "core/io/TextIo.h"
 #include "core/reader/Reader.h"
 #include "core/workspace/Workspace.h"
+#include "tests/support/CoreSession.h"
 #include "tests/support/TextHost.h"
 
 namespace kestrawn::test {
@@ -74,24 +75,14 @@ class RecordingHost : public TextHost, public core::SoundService {
 class SoundSession {
  public:
   SoundSession() : L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, "");
+    InstallCoreUnits(L);
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }
 
   // One line as the top level runs it; the error it left (0 for none).
   std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(L);
-    L.errors.primitive = 0;
-    core::Node list = core::ParseTextToList(L, line);
-    core::Rooted roots(L, list);
-    core::RunInstructionList(L, core::kRunTopLevel, list);
-    core::FlushOutput(L);
-    return L.errors.code;
+    return RunTopLevelLine(L, line);
   }
 
   RecordingHost host;

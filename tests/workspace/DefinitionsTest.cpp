@@ -15,13 +15,6 @@ using core::WordRecord;
 
 class DefinitionsTest : public ::testing::Test {
  protected:
-  std::string Shown(std::string_view expression) {
-    s.Output();
-    EXPECT_EQ(s.Run("show " + std::string(expression)), 0) << expression;
-    std::string out = s.Output();
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
   const WordRecord* Rec(std::string_view name) { return At<WordRecord>(s.L, s.Record(name)); }
 
   // What a printout writes into the memory sink, where it is Logo source.
@@ -56,10 +49,10 @@ TEST_F(DefinitionsTest, DefineAndTextRoundTrip) {
     EXPECT_EQ(s.Run(std::string("define \"f ") + c.text), 0) << c.text;
     EXPECT_EQ(Rec("f")->inputs, c.inputs) << c.text;
     EXPECT_EQ((Rec("f")->flags & core::kFlagExtraInputs) != 0, c.collecting) << c.text;
-    EXPECT_EQ(Shown("text \"f"), c.text);
+    EXPECT_EQ(s.Shown("text \"f"), c.text);
   }
-  EXPECT_EQ(Shown("text \"nothing"), "[]");
-  EXPECT_EQ(Shown("text \"forward"), "[]");
+  EXPECT_EQ(s.Shown("text \"nothing"), "[]");
+  EXPECT_EQ(s.Shown("text \"forward"), "[]");
 }
 
 TEST_F(DefinitionsTest, DefineRefusesBadTextsAndChangesNothing) {
@@ -83,13 +76,13 @@ TEST_F(DefinitionsTest, DefineRefusesBadTextsAndChangesNothing) {
       {"define \"end [[] []]", 11},
   };
   for (const Case& c : cases) EXPECT_EQ(s.Run(c.line), c.error) << c.line;
-  EXPECT_EQ(Shown("text \"keep"), "[[][output 1]]");
+  EXPECT_EQ(s.Shown("text \"keep"), "[[][output 1]]");
 }
 
 TEST_F(DefinitionsTest, DefiningOverARunningProcedureKeepsTheOldText) {
   s.Lines({"to self", "define \"self [[] [print 2]]", "end"});
   EXPECT_EQ(s.Run("self"), 0x081D);
-  EXPECT_EQ(Shown("text \"self"), "[[][define \"self [[][print 2]]]]");
+  EXPECT_EQ(s.Shown("text \"self"), "[[][define \"self [[][print 2]]]]");
 }
 
 TEST_F(DefinitionsTest, ChangeBitsOfDefinitions) {
@@ -105,10 +98,10 @@ TEST_F(DefinitionsTest, ChangeBitsOfDefinitions) {
 TEST_F(DefinitionsTest, ToAtTheCommandLineReadsTheBodyAndAnnouncesIt) {
   EXPECT_EQ(s.Lines({"to foo :a :b ; a comment", "print :a", "", "print :b", "end", "foo 1 2"}),
             "foo defined\n1\n2\n");
-  EXPECT_EQ(Shown("text \"foo"), "[[a b][print :a][print :b]]");
+  EXPECT_EQ(s.Shown("text \"foo"), "[[a b][print :a][print :b]]");
   // Typing to foo again while foo is defined fails, and is reported at once.
   EXPECT_EQ(s.Lines({"to foo"}), "Error: foo is already defined\n");
-  EXPECT_EQ(Shown("text \"foo"), "[[a b][print :a][print :b]]");
+  EXPECT_EQ(s.Shown("text \"foo"), "[[a b][print :a][print :b]]");
 }
 
 TEST_F(DefinitionsTest, TheTitleLineIsChecked) {

@@ -26,13 +26,6 @@ class LoaderTest : public ::testing::Test {
   std::uint16_t LoadFixture(std::string_view name) {
     return s.Run("load " + Quoted(Fixture(name)));
   }
-  std::string Shown(std::string_view expression) {
-    s.Output();
-    EXPECT_EQ(s.Run("show " + std::string(expression)), 0) << expression;
-    std::string out = s.Output();
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
   bool Defined(std::string_view name) {
     core::Node r = s.Record(name);
     return r != kNil && At<WordRecord>(s.L, r)->definition != kNil;
@@ -46,18 +39,18 @@ TEST_F(LoaderTest, AFileWithoutItsLastEndLineDefinesThatProcedureAnyway) {
   EXPECT_TRUE(Defined("square"));
   EXPECT_TRUE(Defined("finish"));
   // The lines after the open "to" are its body, to the file's end.
-  EXPECT_EQ(Shown("text \"finish"), "[[a][print :a][make \"after 2]]");
+  EXPECT_EQ(s.Shown("text \"finish"), "[[a][print :a][make \"after 2]]");
   EXPECT_EQ(s.ValueOf("after"), kNil);
-  EXPECT_EQ(Shown(":before"), "1");
+  EXPECT_EQ(s.Shown(":before"), "1");
   EXPECT_FALSE(s.L.loadOpen);
   EXPECT_FALSE(s.L.io.reader.load.insideDefinition);
 }
 
 TEST_F(LoaderTest, CommentsEndTitleLinesAndInstructionLines) {
   EXPECT_EQ(LoadFixture("comments.lgo"), 0);
-  EXPECT_EQ(Shown("text \"foo"), "[[a b][; a comment line in the body][output :a + :b]]");
+  EXPECT_EQ(s.Shown("text \"foo"), "[[a b][; a comment line in the body][output :a + :b]]");
   EXPECT_EQ(At<WordRecord>(s.L, s.Record("foo"))->inputs, 2);
-  EXPECT_EQ(Shown(":x"), "3");
+  EXPECT_EQ(s.Shown(":x"), "3");
   EXPECT_EQ(s.ValueOf("never"), kNil);
 }
 
@@ -87,7 +80,7 @@ TEST_F(LoaderTest, ContinuationLinesKeepTheirIndentation) {
   std::vector<std::uint8_t> layouts;
   for (core::Node n = line; n != kNil; n = At<ListNode>(s.L, n)->rest) layouts.push_back(At<ListNode>(s.L, n)->layout);
   EXPECT_EQ(layouts, (std::vector<std::uint8_t>{0, 0, 0, 0, 3, 7, 0}));
-  EXPECT_EQ(Shown(":long"), "[one two]");
+  EXPECT_EQ(s.Shown(":long"), "[one two]");
   // po gives the layout back.
   EXPECT_EQ(s.Lines({"po \"wide"}), "to wide :a\n print ( list :a ~\n  :a ~\n      :a )\nend\n\n");
 }
@@ -159,13 +152,13 @@ TEST_F(LoaderTest, TheSettingsFileRunsWithTheStartStateAndItsErrorsAreDropped) {
   dir.Write("logo.ini", "make \"state logo \"state\r\nsetlogo [sound 0]\r\nthis.fails\r\nmake \"never 1\r\n");
   core::LoadSettingsFile(s.L, dir.File("logo.ini"));
   EXPECT_EQ(s.L.errors.code, 0);
-  EXPECT_EQ(Shown(":state"), "31");
-  EXPECT_EQ(Shown("logo \"state"), "7");
-  EXPECT_EQ(Shown("logo \"sound"), "0");
+  EXPECT_EQ(s.Shown(":state"), "31");
+  EXPECT_EQ(s.Shown("logo \"state"), "7");
+  EXPECT_EQ(s.Shown("logo \"sound"), "0");
   EXPECT_EQ(s.ValueOf("never"), kNil);
   // A workspace reset runs it again, in its own phase.
   EXPECT_EQ(s.Run("erall"), 0);
-  EXPECT_EQ(Shown(":state"), "15");
+  EXPECT_EQ(s.Shown(":state"), "15");
   // A missing settings file is no error.
   core::LoadSettingsFile(s.L, dir.File("missing.ini"));
   EXPECT_EQ(s.L.errors.code, 0);
@@ -186,7 +179,7 @@ TEST_F(LoaderTest, AnUnbalancedBracketInABodyIsReportedAndTheBodyGoesOn) {
   s.Output();
   EXPECT_EQ(s.Run("load " + Quoted(dir.File("bracket.lgo"))), 0);
   EXPECT_TRUE(Defined("b"));
-  EXPECT_EQ(Shown("text \"b"), "[[][print 1][print 2]]");
+  EXPECT_EQ(s.Shown("text \"b"), "[[][print 1][print 2]]");
 }
 
 TEST_F(LoaderTest, AThrowInsideALoadEndsItWithTheErrorSet) {

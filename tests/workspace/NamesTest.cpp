@@ -21,14 +21,6 @@ class NamesTest : public ::testing::Test {
     core::Node r = s.Record(name);
     return r == kNil ? 0 : At<WordRecord>(s.L, r)->flags;
   }
-  // Prints what a line outputs.
-  std::string Shown(std::string_view expression) {
-    s.Output();
-    EXPECT_EQ(s.Run("show " + std::string(expression)), 0) << expression;
-    std::string out = s.Output();
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-  }
   void Clean() {
     // A clean state: what exists now counts as saved.
     core::ForEachWord(s.L, [&](core::Node r) { At<WordRecord>(s.L, r)->change = 0; });
@@ -41,10 +33,10 @@ class NamesTest : public ::testing::Test {
 TEST_F(NamesTest, MakeThingAndNameAgree) {
   EXPECT_EQ(s.Run("make \"x 3"), 0);
   EXPECT_EQ(s.Run("name [a b] \"y"), 0);
-  EXPECT_EQ(Shown("thing \"x"), "3");
-  EXPECT_EQ(Shown(":y"), "[a b]");
-  EXPECT_EQ(Shown("name? \"x"), "true");
-  EXPECT_EQ(Shown("name? \"zz"), "false");
+  EXPECT_EQ(s.Shown("thing \"x"), "3");
+  EXPECT_EQ(s.Shown(":y"), "[a b]");
+  EXPECT_EQ(s.Shown("name? \"x"), "true");
+  EXPECT_EQ(s.Shown("name? \"zz"), "false");
   EXPECT_EQ(Change("x"), core::kValueChanged | core::kValueCreated);
   EXPECT_TRUE(s.L.dict.workspaceModified);
 }
@@ -109,12 +101,12 @@ TEST_F(NamesTest, BuryThenUnburyEndsChangedAndCreated) {
   EXPECT_EQ(s.Run("bury \"foo"), 0);
   EXPECT_EQ(Flags("foo") & core::kFlagBuriedProcedure, core::kFlagBuriedProcedure);
   EXPECT_EQ(Change("foo"), core::kProcedureChanged);
-  EXPECT_EQ(Shown("procs"), "[]");
-  EXPECT_EQ(Shown("buried"), "[foo]");
+  EXPECT_EQ(s.Shown("procs"), "[]");
+  EXPECT_EQ(s.Shown("buried"), "[foo]");
   EXPECT_TRUE(core::WorkspaceIsEmpty(s.L));
   EXPECT_EQ(s.Run("unbury \"foo"), 0);
   EXPECT_EQ(Change("foo"), core::kProcedureChanged | core::kProcedureCreated);
-  EXPECT_EQ(Shown("procs"), "[foo]");
+  EXPECT_EQ(s.Shown("procs"), "[foo]");
 }
 
 TEST_F(NamesTest, BuryNeedsTheThingAndLeavesSecretProceduresAlone) {
@@ -130,14 +122,14 @@ TEST_F(NamesTest, BuryNeedsTheThingAndLeavesSecretProceduresAlone) {
 
 TEST_F(NamesTest, BuryallBuriesEverythingAndSetburyFalseShowsIt) {
   s.Lines({"to p", "end", "make \"v 1", "pprop \"q \"a 1", "buryall"});
-  EXPECT_EQ(Shown("procs"), "[]");
-  EXPECT_EQ(Shown("names"), "[]");
-  EXPECT_EQ(Shown("props"), "[]");
-  EXPECT_EQ(Shown("buried"), "[p :v \"q]");
+  EXPECT_EQ(s.Shown("procs"), "[]");
+  EXPECT_EQ(s.Shown("names"), "[]");
+  EXPECT_EQ(s.Shown("props"), "[]");
+  EXPECT_EQ(s.Shown("buried"), "[p :v \"q]");
   EXPECT_EQ(s.Run("setbury \"false"), 0);
-  EXPECT_EQ(Shown("procs"), "[p]");
-  EXPECT_EQ(Shown("names"), "[:v]");
-  EXPECT_EQ(Shown("props"), "[\"q]");
+  EXPECT_EQ(s.Shown("procs"), "[p]");
+  EXPECT_EQ(s.Shown("names"), "[:v]");
+  EXPECT_EQ(s.Shown("props"), "[\"q]");
   // Bury while the buried are shown moves no change bit.
   std::uint16_t before = Change("p");
   EXPECT_EQ(s.Run("unbury \"p"), 0);
@@ -168,19 +160,19 @@ TEST_F(NamesTest, TheProgramsBuriedVariablesChangeTheWorkspaceOnlyWhileShown) {
 
 TEST_F(NamesTest, ListingsComeInAscendingOrder) {
   s.Lines({"to zeta", "end", "to alpha", "end", "make \"m 1", "make \"b 2", "pprop \"k \"x 1", "pprop \"c \"x 1"});
-  EXPECT_EQ(Shown("procs"), "[alpha zeta]");
-  EXPECT_EQ(Shown("names"), "[:b :m]");
-  EXPECT_EQ(Shown("props"), "[\"c \"k]");
+  EXPECT_EQ(s.Shown("procs"), "[alpha zeta]");
+  EXPECT_EQ(s.Shown("names"), "[:b :m]");
+  EXPECT_EQ(s.Shown("props"), "[\"c \"k]");
 }
 
 TEST_F(NamesTest, PpropPutsThePairInFront) {
   s.Lines({"pprop \"a \"p 1", "pprop \"a \"q 2"});
-  EXPECT_EQ(Shown("plist \"a"), "[q 2 p 1]");
+  EXPECT_EQ(s.Shown("plist \"a"), "[q 2 p 1]");
   s.Lines({"pprop \"a \"p 3"});
-  EXPECT_EQ(Shown("plist \"a"), "[p 3 q 2]");
-  EXPECT_EQ(Shown("gprop \"a \"q"), "2");
-  EXPECT_EQ(Shown("gprop \"a \"nothing"), "[]");
-  EXPECT_EQ(Shown("gprop \"nobody \"q"), "[]");
+  EXPECT_EQ(s.Shown("plist \"a"), "[p 3 q 2]");
+  EXPECT_EQ(s.Shown("gprop \"a \"q"), "2");
+  EXPECT_EQ(s.Shown("gprop \"a \"nothing"), "[]");
+  EXPECT_EQ(s.Shown("gprop \"nobody \"q"), "[]");
   EXPECT_EQ(Change("a"), core::kPlistChanged | core::kPlistCreated);
 }
 
@@ -190,7 +182,7 @@ TEST_F(NamesTest, RempropCopiesThePairsBeforeAndSharesTheRest) {
   core::Node tail = core::ListRest(s.L, core::ListRest(s.L, core::ListRest(s.L, core::ListRest(s.L, before))));
   core::Rooted r(s.L, tail);
   EXPECT_EQ(s.Run("remprop \"a \"q"), 0);
-  EXPECT_EQ(Shown("plist \"a"), "[p 1 r 3]");
+  EXPECT_EQ(s.Shown("plist \"a"), "[p 1 r 3]");
   core::Node after = At<WordRecord>(s.L, s.Record("a"))->plist;
   EXPECT_EQ(core::ListRest(s.L, core::ListRest(s.L, after)), tail);
   // Removing the last pair of a list made since the clean state leaves no
@@ -213,7 +205,7 @@ TEST_F(NamesTest, SetplistChecksItsList) {
 
 TEST_F(NamesTest, IncAndDecStepNumbers) {
   s.Lines({"make \"n 5", "inc \"n", "(inc \"n 5)", "dec \"n", "(dec \"n 0.5)"});
-  EXPECT_EQ(Shown(":n"), "9.5");
+  EXPECT_EQ(s.Shown(":n"), "9.5");
   struct Case {
     const char* line;
     std::uint16_t error;
@@ -227,15 +219,15 @@ TEST_F(NamesTest, IncAndDecStepNumbers) {
   for (const Case& c : cases) EXPECT_EQ(s.Run(c.line), c.error) << c.line;
   // Integers stay exact until they overflow.
   s.Lines({"make \"big 2147483647", "inc \"big"});
-  EXPECT_EQ(Shown(":big"), "2147483648");
+  EXPECT_EQ(s.Shown(":big"), "2147483648");
 }
 
 TEST_F(NamesTest, PredicatesOfProcedures) {
   s.Lines({"to foo", "end"});
-  EXPECT_EQ(Shown("defined? \"foo"), "true");
-  EXPECT_EQ(Shown("defined? \"forward"), "false");
-  EXPECT_EQ(Shown("primitive? \"forward"), "true");
-  EXPECT_EQ(Shown("primitive? \"foo"), "false");
+  EXPECT_EQ(s.Shown("defined? \"foo"), "true");
+  EXPECT_EQ(s.Shown("defined? \"forward"), "false");
+  EXPECT_EQ(s.Shown("primitive? \"forward"), "true");
+  EXPECT_EQ(s.Shown("primitive? \"foo"), "false");
 }
 
 TEST_F(NamesTest, PpsPrintsEveryVisiblePropertyList) {

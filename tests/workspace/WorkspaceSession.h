@@ -37,6 +37,7 @@
 #include "core/workspace/Editing.h"
 #include "core/workspace/Loader.h"
 #include "core/workspace/Workspace.h"
+#include "tests/support/CoreSession.h"
 #include "tests/support/TextHost.h"
 
 #ifndef KESTRAWN_WORKSPACE_FIXTURES
@@ -139,11 +140,7 @@ inline std::string Quoted(std::string_view text) {
 class WorkspaceSession {
  public:
   explicit WorkspaceSession(const std::string& dir = "") : L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, dir);
+    test::InstallCoreUnits(L, dir);
     L.savedRootCount = L.roots.Count();
   }
 
@@ -164,6 +161,16 @@ class WorkspaceSession {
     Step();
     core::FlushOutput(L);
     return L.errors.code;
+  }
+
+  // What show writes for [expression], without the line end; the line must
+  // run without an error.
+  std::string Shown(std::string_view expression) {
+    Output();
+    EXPECT_EQ(Run("show " + std::string(expression)), 0) << expression;
+    std::string out = Output();
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
   }
 
   // The value of a variable, kNil when it has none.

@@ -20,8 +20,10 @@
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 #include "tests/eval/LogoSession.h"
+#include "tests/graphics/turtles/TurtleSession.h"
 #include "tests/graphics/canvas/CanvasTestSupport.h"
 #include "tests/raster/RasterTestSupport.h"
+#include "tests/support/CoreSession.h"
 
 namespace kestrawn::graphics::testing {
 
@@ -31,32 +33,14 @@ class WorldSession {
   // size shows it unscrolled.
   WorldSession(int width, int height, bool windowed)
       : gui_((raster::testing::EnsureGuiApplication(), true)), L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, "");
     if (windowed) window = std::make_unique<FakeWindow>(width, height);
-    TurtleWorldConfig config;
-    config.gdi = &gdi;
-    config.window = window.get();
-    config.canvasWidth = width;
-    config.canvasHeight = height;
-    world = InstallTurtleWorld(L, config, hooks);
-    if (world == nullptr) ADD_FAILURE() << "no turtle world";
-    InitTurtleWorld(L);
+    world = InstallSessionWorld(L, gdi, hooks, width, height, window.get());
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }
 
   std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(L);
-    L.errors.primitive = 0;
-    core::Node list = core::ParseTextToList(L, line);
-    core::Rooted roots(L, list);
-    core::RunInstructionList(L, core::kRunTopLevel, list);
-    core::FlushOutput(L);
-    return L.errors.code;
+    return test::RunTopLevelLine(L, line);
   }
 
   // The lines through the top-level loop as the console runs them; the
@@ -67,13 +51,7 @@ class WorldSession {
     core::StartupOptions options;
     options.defaultDir = defaultDir;
     core::RunLogo(L, options, hooks);
-    std::string out = host.output;
-    host.output.clear();
-    for (int i = 0; i < 3; ++i) {
-      auto nl = out.find('\n');
-      out = nl == std::string::npos ? std::string() : out.substr(nl + 1);
-    }
-    return out;
+    return test::WithoutFirstLines(host.Take(), 3);
   }
 
   // A picture of one image: [rows] give the pixels ('.' white, '#' black,

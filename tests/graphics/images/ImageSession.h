@@ -18,64 +18,14 @@
 #include "graphics/canvas/Stamp.h"
 #include "graphics/images/Pictures.h"
 #include "tests/graphics/turtles/TurtleSession.h"
+#include "tests/support/BmpBytes.h"
 
 namespace kestrawn::graphics::testing {
 
-// Little-endian bytes.
-inline void Le16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v));
-  out.push_back(std::uint8_t(v >> 8));
-}
-inline void Le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
-
-// A 24-bit bitmap file of [w] x [h] whose pixel (x, y) is colour(x, y), a
-// colour reference (red in the low byte).
-inline std::vector<std::uint8_t> Bmp24(int w, int h, const std::function<std::uint32_t(int, int)>& colour) {
-  const int row = (w * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  Le32(out, std::uint32_t(54 + row * h));
-  Le32(out, 0);
-  Le32(out, 54);
-  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
-  Le16(out, 1);
-  Le16(out, 24);
-  for (int i = 0; i < 6; ++i) Le32(out, 0);
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const std::uint32_t c = colour(x, y);
-      out.push_back(std::uint8_t(c >> 16));
-      out.push_back(std::uint8_t(c >> 8));
-      out.push_back(std::uint8_t(c));
-    }
-    for (int p = w * 3; p < row; ++p) out.push_back(0);
-  }
-  return out;
-}
-
-// A 1-bit bitmap file, pixel (x, y) set when bit(x, y).
-inline std::vector<std::uint8_t> Bmp1(int w, int h, const std::function<bool(int, int)>& bit) {
-  const int row = (w + 31) / 32 * 4;
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  Le32(out, std::uint32_t(62 + row * h));
-  Le32(out, 0);
-  Le32(out, 62);
-  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
-  Le16(out, 1);
-  Le16(out, 1);
-  for (int i = 0; i < 6; ++i) Le32(out, 0);
-  Le32(out, 0);
-  Le32(out, 0xFFFFFF);
-  for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> r(std::size_t(row), 0);
-    for (int x = 0; x < w; ++x)
-      if (bit(x, y)) r[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
-    out.insert(out.end(), r.begin(), r.end());
-  }
-  return out;
-}
+using test::Bmp1;
+using test::Bmp24;
+using test::Le16;
+using test::Le32;
 
 // One phase record as a shape file holds it.
 struct Record {

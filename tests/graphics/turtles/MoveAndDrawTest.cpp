@@ -257,18 +257,7 @@ TEST(MoveAndDraw, HeadingsReduceAtOnce) {
 }
 
 // A picture of [n] images of 10 x 10 with the hot spot (5, 5).
-core::Node MakeShape(core::Interp& L, int n) {
-  core::Node p = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
-  core::Rooted roots(L, p);
-  core::At<core::WordNode>(L, p)->length = static_cast<std::uint16_t>(4 * n);
-  std::memset(core::At<core::WordNode>(L, p)->Data(), 0, 4 * n);
-  for (int i = 0; i < n; ++i) {
-    core::Node image = core::NewImage(L, 0, 0);
-    WriteImageGeometry(L, image, 5, 5, 10, 10);
-    std::memcpy(core::At<core::WordNode>(L, p)->Data() + 4 * i, &image, 4);
-  }
-  return p;
-}
+core::Node MakeShape(core::Interp& L, int n) { return testing::BlankPicture(L, n, 5, 5, 10, 10); }
 
 TEST(DrawTurtleImage, ThePhaseFollowsTheHeading) {
   TurtleSession s;

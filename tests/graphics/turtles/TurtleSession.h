@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "core/errors/Errors.h"
 #include "core/eval/Evaluator.h"
 #include "core/files/FilePrimitives.h"
+#include "core/heap/Allocator.h"
 #include "core/io/OutputSink.h"
 #include "core/io/TextIo.h"
 #include "core/reader/Reader.h"
@@ -26,12 +28,14 @@
 #include "core/workspace/Definitions.h"
 #include "core/workspace/Workspace.h"
 #include "graphics/World.h"
+#include "graphics/canvas/Stamp.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
 #include "graphics/turtles/TurtleWorld.h"
 #include "platform/raster/GdiObjects.h"
 #include "tests/eval/LogoSession.h"
+#include "tests/support/CoreSession.h"
 
 namespace kestrawn::graphics::testing {
 
@@ -47,6 +51,39 @@ inline void EnsureGuiApplication() {
   (void)app;
 }
 
+// A picture of [n] images without bitmaps, each [width] x [height] with
+// the hot spot (hotX, hotY): a turtle shape whose phases can be counted.
+inline core::Node BlankPicture(core::Interp& L, int n, int hotX, int hotY, int width, int height) {
+  core::Node p = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
+  core::Rooted roots(L, p);
+  core::At<core::WordNode>(L, p)->length = static_cast<std::uint16_t>(4 * n);
+  std::memset(core::At<core::WordNode>(L, p)->Data(), 0, 4 * n);
+  for (int i = 0; i < n; ++i) {
+    core::Node image = core::NewImage(L, 0, 0);
+    WriteImageGeometry(L, image, hotX, hotY, width, height);
+    std::memcpy(core::At<core::WordNode>(L, p)->Data() + 4 * i, &image, 4);
+  }
+  return p;
+}
+
+// Installs the core units and a turtle world with a canvas of [width] x
+// [height] on [L], drawn through [gdi] and shown in [window] when there is
+// one: the interpreter of a session.
+inline std::unique_ptr<TurtleWorld> InstallSessionWorld(core::Interp& L, raster::GdiObjects& gdi,
+                                                        core::StartupHooks& hooks, int width, int height,
+                                                        WindowSurface* window = nullptr) {
+  test::InstallCoreUnits(L);
+  TurtleWorldConfig config;
+  config.gdi = &gdi;
+  config.window = window;
+  config.canvasWidth = width;
+  config.canvasHeight = height;
+  std::unique_ptr<TurtleWorld> world = InstallTurtleWorld(L, config, hooks);
+  if (world == nullptr) ADD_FAILURE() << "no turtle world";
+  InitTurtleWorld(L);
+  return world;
+}
+
 class RecordingSink : public TurtleLineSink {
  public:
   void DrawStroke(core::Interp&, const TurtleStroke& s) override { strokes.push_back(s); }
@@ -57,31 +94,14 @@ class TurtleSession {
  public:
   explicit TurtleSession(int width = 640, int height = 480)
       : gui_((EnsureGuiApplication(), true)), L(host, core::HeapConfig::FromEnvironment()) {
-    core::LoadEnglishNames(L);
-    core::RegisterTextIo(L);
-    core::RegisterWorkspace(L);
-    core::RegisterDataUnit(L);
-    core::InitFiles(L, "");
-    TurtleWorldConfig config;
-    config.gdi = &gdi;
-    config.canvasWidth = width;
-    config.canvasHeight = height;
-    world = InstallTurtleWorld(L, config, hooks);
-    if (world == nullptr) ADD_FAILURE() << "no turtle world";
-    InitTurtleWorld(L);
+    world = InstallSessionWorld(L, gdi, hooks, width, height);
     L.savedRootCount = L.roots.Count();
     host.interp = &L;
   }
 
   // One line as the top level runs it; the error it left (0 for none).
   std::uint16_t Run(std::string_view line) {
-    core::ClearErrorState(L);
-    L.errors.primitive = 0;
-    core::Node list = core::ParseTextToList(L, line);
-    core::Rooted roots(L, list);
-    core::RunInstructionList(L, core::kRunTopLevel, list);
-    core::FlushOutput(L);
-    return L.errors.code;
+    return test::RunTopLevelLine(L, line);
   }
 
   // The lines through the top-level loop; the output after the greeting.
@@ -92,13 +112,8 @@ class TurtleSession {
     core::StartupHooks loop = hooks;
     loop.buildWorld = nullptr;
     core::RunLogo(L, core::StartupOptions{}, loop);
-    std::string out = host.Take();
     // The greeting's three lines.
-    for (int i = 0; i < 3; ++i) {
-      auto nl = out.find('\n');
-      out = nl == std::string::npos ? std::string() : out.substr(nl + 1);
-    }
-    return out;
+    return test::WithoutFirstLines(host.Take(), 3);
   }
 
   // Defines a procedure from the text of its definition list, e.g.

@@ -19,18 +19,8 @@ namespace {
 
 using testing::TurtleSession;
 
-core::Node MakePicture(core::Interp& L, int n) {
-  core::Node p = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
-  core::Rooted roots(L, p);
-  core::At<core::WordNode>(L, p)->length = static_cast<std::uint16_t>(4 * n);
-  std::memset(core::At<core::WordNode>(L, p)->Data(), 0, 4 * n);
-  for (int i = 0; i < n; ++i) {
-    core::Node image = core::NewImage(L, 0, 0);
-    WriteImageGeometry(L, image, 2, 2, 5, 5);
-    std::memcpy(core::At<core::WordNode>(L, p)->Data() + 4 * i, &image, 4);
-  }
-  return p;
-}
+// A picture of [n] images of 5 x 5 with the hot spot (2, 2).
+core::Node MakePicture(core::Interp& L, int n) { return testing::BlankPicture(L, n, 2, 2, 5, 5); }
 
 TEST(DefineTurtle, NamesCompareWithoutCaseByTheirFirst16Characters) {
   TurtleSession s;
