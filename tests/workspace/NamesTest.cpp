@@ -143,11 +143,11 @@ TEST_F(NamesTest, TheProgramsBuriedVariablesChangeTheWorkspaceOnlyWhileShown) {
   core::Node value = core::MakeTextWord(s.L, "x");
   core::SetBuriedVariable(s.L, value, "intern.edit");
   EXPECT_EQ(Flags("intern.edit") & core::kFlagBuriedVariable, core::kFlagBuriedVariable);
-  EXPECT_EQ(Shown("buried"), "[:intern.edit]");
+  EXPECT_EQ(s.Shown("buried"), "[:intern.edit]");
   EXPECT_EQ(Change("intern.edit"), 0);
   EXPECT_FALSE(s.L.dict.workspaceModified);
   core::SetBuriedVariable(s.L, kNil, "intern.edit");
-  EXPECT_EQ(Shown("buried"), "[]");
+  EXPECT_EQ(s.Shown("buried"), "[]");
   EXPECT_FALSE(s.L.dict.workspaceModified);
   // While buried names are shown it appears and goes as any variable.
   EXPECT_EQ(s.Run("setbury \"false"), 0);

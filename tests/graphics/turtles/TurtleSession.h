@@ -29,6 +29,7 @@
 #include "core/workspace/Workspace.h"
 #include "graphics/World.h"
 #include "graphics/canvas/Stamp.h"
+#include "graphics/images/Pictures.h"
 #include "graphics/turtles/TurtleEngine.h"
 #include "graphics/turtles/TurtleRecord.h"
 #include "graphics/turtles/TurtleSet.h"
@@ -54,16 +55,15 @@ inline void EnsureGuiApplication() {
 // A picture of [n] images without bitmaps, each [width] x [height] with
 // the hot spot (hotX, hotY): a turtle shape whose phases can be counted.
 inline core::Node BlankPicture(core::Interp& L, int n, int hotX, int hotY, int width, int height) {
-  core::Node p = core::NewWord(L, static_cast<std::uint8_t>(core::kPicture + n), static_cast<std::uint16_t>(4 * n));
-  core::Rooted roots(L, p);
-  core::At<core::WordNode>(L, p)->length = static_cast<std::uint16_t>(4 * n);
-  std::memset(core::At<core::WordNode>(L, p)->Data(), 0, 4 * n);
-  for (int i = 0; i < n; ++i) {
-    core::Node image = core::NewImage(L, 0, 0);
+  // The images first: the picture that holds them must not be older.
+  std::vector<core::Node> images(static_cast<std::size_t>(n), core::kNil);
+  core::Rooted roots(L);
+  for (core::Node& image : images) roots.Add(image);
+  for (core::Node& image : images) {
+    image = core::NewImage(L, 0, 0);
     WriteImageGeometry(L, image, hotX, hotY, width, height);
-    std::memcpy(core::At<core::WordNode>(L, p)->Data() + 4 * i, &image, 4);
   }
-  return p;
+  return NewPictureOf(L, images);
 }
 
 // Installs the core units and a turtle world with a canvas of [width] x
