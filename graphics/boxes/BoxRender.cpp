@@ -256,7 +256,7 @@ Node RenderBox(core::Interp& L, Node turtle, bool refreshOnly, Node entry) {
 namespace {
 
 // The flush's thumb of a slider, copied over the box's picture.
-void StampThumb(core::Interp& L, Node turtle, const PixelRect& entry) {
+void StampThumb(core::Interp& L, Node turtle, const PixelRect& entry, raster::Point at, const raster::Rect* clip) {
   TurtleWorld& W = World(L);
   const TurtleRecord* t = TurtleAt(L, turtle);
   if (t->sliderMin == t->sliderMax || t->shape == TurtleSetOf(L).emptyImage) return;
@@ -264,11 +264,15 @@ void StampThumb(core::Interp& L, Node turtle, const PixelRect& entry) {
   const std::shared_ptr<raster::ColorBitmap>& glyph = vertical ? W.boxes.verticalThumb : W.boxes.horizontalThumb;
   if (!glyph) return;
   const int side = glyph->Width();
-  const int x = t->bounds.left + t->sliderThumb[0], y = t->bounds.top + t->sliderThumb[1];
+  const int x = at.x + t->sliderThumb[0], y = at.y + t->sliderThumb[1];
   if (!RectsMeet(entry, PixelRect{x, y, x + side - 1, y + side - 1})) return;
   const PixelRect& compose = W.canvas.ComposeRect();
+  raster::Rect place{x - compose.left, y - compose.top, x - compose.left + side, y - compose.top + side};
+  if (clip) place = place.Intersected(*clip);
+  if (place.IsEmpty()) return;
   const raster::DeviceContext source(glyph);
-  W.canvas.ScratchDc().BitBlt(x - compose.left, y - compose.top, side, side, source, 0, 0, raster::kSrcCopy);
+  W.canvas.ScratchDc().BitBlt(place.left, place.top, place.Width(), place.Height(), source,
+                              place.left - (x - compose.left), place.top - (y - compose.top), raster::kSrcCopy);
 }
 
 }  // namespace
@@ -306,7 +310,7 @@ Node BoxSnapshot(core::Interp& L, Node turtle) {
 
 void InstallBoxes(core::Interp& L) {
   TurtleWorld& W = World(L);
-  W.boxHooks.stampThumb = [](core::Interp& L, Node turtle, const PixelRect& entry) { StampThumb(L, turtle, entry); };
+  W.boxHooks.stampThumb = StampThumb;
   W.boxHooks.showBox = [](core::Interp& L, const std::string& name, bool render) {
     Node entry = core::FindWordByName(L, name);
     if (entry == kNil) return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/Interp.h"
 #include "graphics/World.h"
@@ -112,9 +113,10 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
     raster::BitmapHandle coloured = CachedColouring(L, cacheImage);
     const raster::BitmapHandle cached = coloured;
 
+    raster::Point at{rec->bounds.left, rec->bounds.top};
+    std::optional<raster::Rect> window;
     if (rec->windowKind == kNoWindow) {
-      StampIntoScratch(canvas, rec->bounds.left, rec->bounds.top, image, colorIndex, color,
-                       coloured, nullptr);
+      StampIntoScratch(canvas, at.x, at.y, image, colorIndex, color, coloured, nullptr);
     } else {
       const GraphGeometry& g = W.geometry;
       const PixelRect& compose = canvas.ComposeRect();
@@ -126,10 +128,13 @@ void StampTurtles(Interp& L, TurtleWorld& W, const PixelRect& entry) {
       const int y = g.originY - RoundedPixel(Get(rec->y)) - image.hotY;
       if (!clip.IsEmpty())
         StampIntoScratch(canvas, x, y, image, colorIndex, color, coloured, &clip);
+      at = {x, y};
+      window = clip;
     }
 
-    // A slider's thumb lies over its picture.
-    if (W.boxHooks.stampThumb && (TurtleAt(L, t)->boxByte & 0x0F) == 6) W.boxHooks.stampThumb(L, t, entry);
+    // A slider's thumb lies over its picture, inside the same window.
+    if (W.boxHooks.stampThumb && (TurtleAt(L, t)->boxByte & 0x0F) == 6)
+      W.boxHooks.stampThumb(L, t, entry, at, window ? &*window : nullptr);
 
     KeepColouring(L, W.gdi, cacheImage, coloured, cached);
   }

@@ -72,9 +72,12 @@ class DeferredActions {
 // The steps of the flush and of the deferred actions that belong to boxes.
 // Until boxes exist they are empty and do nothing.
 struct BoxFlushHooks {
-  // Stamps the slider thumb of box [turtle] into the scratch bitmap when it
-  // meets [entry].
-  std::function<void(core::Interp&, core::Node turtle, const PixelRect& entry)> stampThumb;
+  // Stamps the slider thumb of box [turtle], whose picture stands at canvas
+  // point [at], into the scratch bitmap when it meets [entry]; a windowed
+  // turtle passes its window as [clip], in scratch coordinates.
+  std::function<void(core::Interp&, core::Node turtle, const PixelRect& entry, raster::Point at,
+                     const raster::Rect* clip)>
+      stampThumb;
   // Deferred RenderBox (render = true) and ShowBox: the box of [name].
   std::function<void(core::Interp&, const std::string& name, bool render)> showBox;
 };

@@ -167,6 +167,37 @@ TEST_F(BatchTest, ATurtleWindowClipsItsImage) {
   EXPECT_EQ(Window(7, 9, 5, 1), (std::vector<std::string>{"..rr."}));
 }
 
+// A slider's thumb is part of its picture: a turtle window that leaves the
+// thumb out shows the canvas there.
+TEST(SliderThumb, ATurtleWindowClipsTheThumbLikeThePicture) {
+  WorldSession s(400, 200, true);
+  s.world->canvas.PaintFromCanvas();
+  ASSERT_EQ(s.Run("maketurtle \"b [0 0 0 showturtle] tell \"b setboxmode \"true "
+                  "setbox [pp 6 from [0 100] title 0] make \"b 100"),
+            0);
+  Node box = FindTurtle(s.L, "b");
+  core::Rooted roots(s.L, box);
+  const TurtleBounds b = TurtleAt(s.L, box)->bounds;
+  ASSERT_LT(b.right, 400);
+  const int tx = b.left + TurtleAt(s.L, box)->sliderThumb[0] + 2;
+  const int ty = b.top + TurtleAt(s.L, box)->sliderThumb[1] + 2;
+  const raster::ColorRef canvas = s.gdi.Get(s.world->canvas.Bitmap())->Pixel(tx, ty);
+  ASSERT_NE(s.window->pixels->Pixel(tx, ty), canvas) << "the thumb is shown";
+  const raster::ColorRef left = s.window->pixels->Pixel(b.left + 1, ty);
+
+  // The window holds the box's left end, short of the thumb at the right.
+  const GraphGeometry& g = s.world->geometry;
+  TurtleRecord* rec = TurtleAt(s.L, box);
+  rec->windowKind = kWindowRect;
+  rec->windowRect = TurtleWindowRect{static_cast<std::int16_t>(b.left - g.originX),
+                                     static_cast<std::int16_t>(g.originY - b.top),
+                                     static_cast<std::int16_t>(tx - 10 - g.originX),
+                                     static_cast<std::int16_t>(g.originY - b.bottom)};
+  ASSERT_EQ(s.Run("make \"b 99 make \"b 100"), 0);
+  EXPECT_EQ(s.window->pixels->Pixel(tx, ty), canvas) << "the thumb lies outside the window";
+  EXPECT_EQ(s.window->pixels->Pixel(b.left + 1, ty), left) << "the picture inside it is shown";
+}
+
 TEST_F(BatchTest, WithoutAWindowTheFlushComposesNothingButStillRunsDeferredActions) {
   WorldSession console(20, 20, false);
   Node t = console.Make("0", 0, 0);
