@@ -257,7 +257,7 @@ std::string TPrintSetupDialog::ListedPrinter() const {
   return i > 0 && i < static_cast<int>(printers_.size()) ? printers_[static_cast<std::size_t>(i)] : "";
 }
 
-void TPrintSetupDialog::ShowPaperSizes(const PaperSize& paper) {
+void TPrintSetupDialog::ShowPaperSizes(PaperSize paper) {
   auto* list = ItemAs<ComboBoxControl>(kSetupPaperList);
   if (list == nullptr) return;
   // Without a printer, or from one that names none, the standard sizes.

@@ -85,9 +85,10 @@ class TPrintSetupDialog : public TBaseDialog {
  private:
   // The printer the list shows chosen ("" for the default printer, the
   // first) and that printer's paper sizes shown, [paper] chosen among them
-  // where it can be.
+  // where it can be ([paper] is a copy: it may be one of the sizes shown
+  // before, which the new ones replace).
   std::string ListedPrinter() const;
-  void ShowPaperSizes(const PaperSize& paper);
+  void ShowPaperSizes(PaperSize paper);
 
   PrinterChoice& printer_;
   std::vector<std::string> printers_;
