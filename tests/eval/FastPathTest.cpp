@@ -154,14 +154,23 @@ class Generator {
   bool calls_ = true;
 };
 
-TEST(FastPath, RandomProgramsPrintAndFailAsWithoutIt) {
+// The same 300 programs in every shard; each shard runs every sixth of
+// them, so that the shards run side by side.
+constexpr int kShards = 6;
+class RandomPrograms : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomPrograms, PrintAndFailAsWithoutIt) {
   Generator gen(20261229);
   for (int i = 0; i < 300; ++i) {
+    auto program = gen.Program();
+    if (i % kShards != GetParam()) continue;
     Pair p;
-    p.Expect(gen.Program());
+    p.Expect(program);
     if (HasFatalFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(FastPath, RandomPrograms, ::testing::Range(0, kShards));
 
 // Places where a guard fails after the tree was made, so that the same
 // items run through the parse loop: the errors must name the same

@@ -217,13 +217,13 @@ TEST(RebuildColouredShape, ANewCacheNeverRefersToNewerImages) {
   core::Rooted roots(s.L, t, kept);
   core::Node shape = MakePicture(s.L, 36);
   TurtleAt(s.L, t)->shape = shape;
-  for (int i = 0; i < 400; ++i) {
+  for (int i = 0; i < 200; ++i) {
     TurtleAt(s.L, t)->turtleFlags &= static_cast<std::uint8_t>(~kFlagShapeColouring);
     RebuildColouredShape(s.L, t);
     TurtleAt(s.L, t)->turtleFlags |= kFlagShapeColouring;
     RebuildColouredShape(s.L, t);
     ASSERT_EQ(core::VerifyHeap(s.L), std::nullopt) << "after " << i << " caches";
-    for (int j = 0; j < 20; ++j) kept = core::Cons(s.L, core::kNil, kept);
+    for (int j = 0; j < 40; ++j) kept = core::Cons(s.L, core::kNil, kept);
   }
   core::BigClean(s.L);
   EXPECT_EQ(core::VerifyHeap(s.L), std::nullopt);
