@@ -25,6 +25,10 @@ using namespace platform;
 namespace {
 
 constexpr std::uint32_t kBoxEditorStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+// The commands of the editor's own keys: F12 closes it, Ctrl+Delete does
+// nothing.
+constexpr std::uint16_t kCloseCommand = 907;
+constexpr std::uint16_t kClearCommand = 24324;
 
 }  // namespace
 
@@ -46,9 +50,15 @@ TBoxEditWindow::~TBoxEditWindow() { session_->running = false; }
 
 const MessageTable& TBoxEditWindow::Table() {
   static const MessageTable table = MessageTable::Of<TBoxEditWindow>(
-      &TEditorWindow::Table(), {{WM_CHAR, &TBoxEditWindow::OnChar}, {WM_SYSCOMMAND, &TBoxEditWindow::OnSysCommand}});
+      &TEditorWindow::Table(), {{WM_CHAR, &TBoxEditWindow::OnChar},
+                                {WM_SYSCOMMAND, &TBoxEditWindow::OnSysCommand},
+                                {WM_COMMAND, &TBoxEditWindow::OnCommand},
+                                {WM_RBUTTONDOWN, &TBoxEditWindow::OnOtherButtonDown},
+                                {WM_MBUTTONDOWN, &TBoxEditWindow::OnOtherButtonDown}});
   return table;
 }
+
+const AcceleratorTable* TBoxEditWindow::KeyTable() const { return LoadAccelerators("BOXEDIT"); }
 
 void TBoxEditWindow::SetupWindow() {
   TEditorWindow::SetupWindow();
@@ -108,6 +118,26 @@ LResult TBoxEditWindow::OnSysCommand(Message& m) {
     Post(WM_SYSCOMMAND, SC_CLOSE);
     return 0;
   }
+  return DefaultHandler(m);
+}
+
+LResult TBoxEditWindow::OnCommand(Message& m) {
+  switch (CommandId(m)) {
+    case kCloseCommand:
+      Post(WM_SYSCOMMAND, SC_CLOSE);
+      return 0;
+    case kClearCommand:
+      return 0;
+    default:
+      return TEditorWindow::OnCommand(m);
+  }
+}
+
+// The right and middle buttons only bring the editor forward: a box
+// editor offers no chooser menu.
+LResult TBoxEditWindow::OnOtherButtonDown(Message& m) {
+  BringToTop();
+  SetFocus();
   return DefaultHandler(m);
 }
 

@@ -48,10 +48,14 @@ class TBoxEditWindow : public TEditorWindow {
   // open) when the text does not read as a value.
   bool Apply();
   bool LoadedOK() const { return loadedOK_; }
+  // The "BOXEDIT" table: the box editor's keys are its own.
+  const platform::AcceleratorTable* KeyTable() const override;
 
  protected:
   platform::LResult OnChar(platform::Message& m);
   platform::LResult OnSysCommand(platform::Message& m);
+  platform::LResult OnCommand(platform::Message& m);
+  platform::LResult OnOtherButtonDown(platform::Message& m);
   platform::LResult OnClose(platform::Message& m);
 
  private:

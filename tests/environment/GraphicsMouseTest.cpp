@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <optional>
 #include <string>
@@ -19,8 +20,11 @@
 #include "graphics/turtles/TurtleSet.h"
 #include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/LogoApplication.h"
+#include "platform/window/TestDriver.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -415,6 +419,76 @@ TEST_F(GraphicsMouseTest, ABoxTooLongForTheEditorIsNotOpened) {
             L->workspace.skipSaveQuestion = true;
           });
   SetDialogTestHook(old);
+}
+
+// The box editor's keys are its own, whatever table the main window has in
+// force: Ctrl+Z undoes (and redoes), F12 closes and applies the text, and
+// the right button asks for no chooser.
+TEST_F(GraphicsMouseTest, TheBoxEditorsOwnKeysUndoAndClose) {
+  QTemporaryDir lockDir;
+  auto app = TLogoApplication::Init(
+      "environment_window_tests", "Kestrawn", false,
+      [](TLogoApplication&, const std::string&, std::unique_ptr<Menu>) -> std::unique_ptr<Window> {
+        auto w = std::make_unique<TOwnerWindow>(nullptr, "application", WS_POPUP, Rect::FromSize(0, 0, 10, 10));
+        return w->Create() ? std::move(w) : nullptr;
+      },
+      {lockDir.path().toStdString()});
+  ASSERT_TRUE(app);
+  // The main window's running table without the clipboard keys.
+  main->SetRunAccelerators(12);
+  int beeps = 0;
+  auto oldBeep = SetBeepSink([&](int) { ++beeps; });
+  testing::Probe typer;
+  int tries = 0;
+  std::vector<std::string> texts;
+  bool closedByF12 = false;
+  typer.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(typer, tries);
+    if (editor == nullptr) return;
+    const WindowId id = editor->Id();
+    editor->SetFocus();
+    auto key = [&](int qtKey, Qt::KeyboardModifiers modifiers = {}, QString text = {}) {
+      platform::testing::TypeKey(*editor, qtKey, modifiers, text);
+      PumpPendingMessages();
+    };
+    key(Qt::Key_X, {}, "x");
+    key(Qt::Key_Y, {}, "y");
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Backspace, Qt::AltModifier);
+    texts.push_back(editor->WholeText());
+    // Shift+Home selects "abc"; Ctrl+X cuts it, Ctrl+V puts it back twice.
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    editor->Send(WM_RBUTTONDOWN, 0, PointLParam(3, 3));
+    key(Qt::Key_F12);
+    closedByF12 = Window::FromId(id) == nullptr || !editor->IsVisible();
+    if (!closedByF12) editor->Post(WM_SYSCOMMAND, SC_CLOSE);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc",
+           "print thing \"s"},
+          [&](std::size_t i) {
+            if (i == 2) {
+              const graphics::TurtleRecord* t = Turtle("s");
+              PostMessage(typer.Id(), WM_USER);
+              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            } else if (i == 3) {
+              EXPECT_TRUE(Shows("abcabc"));
+              L->workspace.skipSaveQuestion = true;
+            }
+          });
+  EXPECT_EQ(texts, (std::vector<std::string>{"xyabc\r\n", "abc\r\n", "xyabc\r\n", "abc\r\n", "abcabc\r\n"}));
+  EXPECT_TRUE(closedByF12);
+  EXPECT_EQ(beeps, 0) << "the right button asks for no chooser";
+  SetBeepSink(oldBeep);
+  app.reset();
 }
 
 }  // namespace
