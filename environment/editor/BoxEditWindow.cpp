@@ -176,6 +176,9 @@ bool EditBoxObject(TMainWindow& main, TGraphWindow& graphics, core::Interp& L, c
                        : layout.offset;
   options.autoIndent = false;
   options.highlight = false;
+  // The run indicator would hide the editor, and the run would wait for it
+  // unseen.
+  main.HoldRunIndicator();
   auto session = std::make_shared<TBoxEditWindow::Session>();
   auto* editor = new TBoxEditWindow(&main, L, name, Rect::FromSize(x, y, w, h), mode, skip, layout.text,
                                     std::move(options), session);

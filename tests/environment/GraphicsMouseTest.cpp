@@ -491,5 +491,31 @@ TEST_F(GraphicsMouseTest, TheBoxEditorsOwnKeysUndoAndClose) {
   app.reset();
 }
 
+// A box edited during a run stays in sight: the run indicator neither
+// comes for it nor hides it.
+TEST_F(GraphicsMouseTest, TheRunIndicatorLeavesAnOpenBoxEditorInSight) {
+  testing::Probe looker;
+  int tries = 0;
+  bool visible = false;
+  looker.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(looker, tries);
+    if (editor == nullptr) return;
+    main->Send(WM_TIMER, kRunIndicatorTimer);  // a tick already on its way
+    visible = editor->IsVisible();
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc"},
+          [&](std::size_t i) {
+            if (i != 2) return;
+            const graphics::TurtleRecord* t = Turtle("s");
+            main->SetRunState(core::RunState::Running);
+            PostMessage(looker.Id(), WM_USER);
+            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            main->SetRunState(core::RunState::Idle);
+            L->workspace.skipSaveQuestion = true;
+          });
+  EXPECT_TRUE(visible);
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
