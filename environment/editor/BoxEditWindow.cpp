@@ -10,6 +10,7 @@
 #include "environment/MainWindow.h"
 #include "environment/dialogs/BaseDialog.h"
 #include "environment/dialogs/MessageBoxes.h"
+#include "environment/editor/EditWindow.h"
 #include "graphics/boxes/BoxLayout.h"
 #include "graphics/boxes/Boxes.h"
 #include "graphics/canvas/TurtleBatch.h"
@@ -71,7 +72,10 @@ void TBoxEditWindow::SetupWindow() {
     Post(WM_SYSCOMMAND, SC_CLOSE);
     return;
   }
-  if (!ClearText() || !AppendText(text_) || !EnsureFinalLineBreak()) {
+  loading_ = true;
+  const bool loaded = ClearText() && AppendText(text_) && EnsureFinalLineBreak();
+  loading_ = false;
+  if (!loaded) {
     cancelled_ = true;
     Post(WM_SYSCOMMAND, SC_CLOSE);
     return;
@@ -83,6 +87,10 @@ void TBoxEditWindow::SetupWindow() {
   // Only an editor that holds its text shows.
   Show(ShowCommand::ShowNormal);
   BringToTop();
+}
+
+void TBoxEditWindow::ReportEditorError(int errorNumber) {
+  if (!loading_) TEditorWindow::ReportEditorError(errorNumber);
 }
 
 bool TBoxEditWindow::Apply() {
@@ -176,6 +184,7 @@ bool EditBoxObject(TMainWindow& main, TGraphWindow& graphics, core::Interp& L, c
                        : layout.offset;
   options.autoIndent = false;
   options.highlight = false;
+  options.reportError = [&L](TEditorWindow& editor, int number) { ShowEditorErrorBox(L, editor, number); };
   // The run indicator would hide the editor, and the run would wait for it
   // unseen.
   main.HoldRunIndicator();

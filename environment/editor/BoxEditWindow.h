@@ -44,6 +44,8 @@ class TBoxEditWindow : public TEditorWindow {
   void SetupWindow() override;
   bool CanClose() override;
   void ApplyText() override { Apply(); }
+  // The error box, but not while the text is being loaded.
+  void ReportEditorError(int errorNumber) override;
   // Reads the text back and sets the variable; false (the editor stays
   // open) when the text does not read as a value.
   bool Apply();
@@ -63,6 +65,7 @@ class TBoxEditWindow : public TEditorWindow {
   std::string boxName_;
   std::string text_;
   bool loadedOK_ = false;
+  bool loading_ = false;
   bool cancelled_ = false;
   std::shared_ptr<Session> session_;
 };

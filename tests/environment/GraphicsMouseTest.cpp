@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Interp.h"
+#include "core/errors/Errors.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/editor/BoxEditWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
@@ -22,6 +23,7 @@
 #include "platform/raster/StandardColors.h"
 #include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
+#include "platform/dialog/TemplateDialog.h"
 #include "platform/window/Dialog.h"
 #include "platform/window/LogoApplication.h"
 #include "platform/window/TestDriver.h"
@@ -515,6 +517,42 @@ TEST_F(GraphicsMouseTest, TheRunIndicatorLeavesAnOpenBoxEditorInSight) {
             L->workspace.skipSaveQuestion = true;
           });
   EXPECT_TRUE(visible);
+}
+
+// Text that does not fit the box editor's store is refused with error 46
+// in the error box, not a bare beep.
+TEST_F(GraphicsMouseTest, TextTheBoxEditorCannotHoldIsReportedInTheErrorBox) {
+  std::vector<std::string> shown;
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    shown.push_back(static_cast<TemplateDialog&>(d).GetDlgItemText(101));
+    d.EndDialog(IDCANCEL);
+  });
+  int beeps = 0;
+  auto oldBeep = SetBeepSink([&](int) { ++beeps; });
+  testing::Probe paster;
+  int tries = 0;
+  std::string text;
+  paster.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(paster, tries);
+    if (editor == nullptr) return;
+    SetClipboardText(std::string(70000, 'q'));
+    editor->Send(WM_COMMAND, cmEditPaste);
+    text = editor->WholeText();
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc"},
+          [&](std::size_t i) {
+            if (i != 2) return;
+            const graphics::TurtleRecord* t = Turtle("s");
+            PostMessage(paster.Id(), WM_USER);
+            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+            L->workspace.skipSaveQuestion = true;
+          });
+  SetBeepSink(oldBeep);
+  SetDialogTestHook(old);
+  EXPECT_EQ(shown, (std::vector<std::string>{core::ErrorMessageText(*L, 46).message}));
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(text, "abc\r\n") << "the text stays as it was";
 }
 
 }  // namespace
