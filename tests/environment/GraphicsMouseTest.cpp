@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,27 @@ class GraphicsMouseTest : public testing::OffscreenProgram<> {
     EXPECT_LT(++tries, 100) << "the box editor is open";
     if (tries < 100) PostMessage(probe.Id(), WM_USER);
     return nullptr;
+  }
+  // Makes a box of one word, abc, and double-clicks it with [probe] posted
+  // to work in the editor that opens; [around] runs before and after the
+  // click, [afterwards] at the prompt after the box's line.
+  void EditABox(testing::Probe& probe, std::function<void(bool before)> around = {},
+                std::function<void()> afterwards = {}) {
+    std::vector<std::string> lines = {"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true",
+                                      "setbox [pp 1] make \"s \"abc"};
+    if (afterwards) lines.push_back("print thing \"s");
+    Session(lines, [&](std::size_t i) {
+      if (i == 2) {
+        const graphics::TurtleRecord* t = Turtle("s");
+        if (around) around(true);
+        PostMessage(probe.Id(), WM_USER);
+        Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+        if (around) around(false);
+      } else if (i == 3) {
+        afterwards();
+      }
+      if (i + 1 == lines.size()) L->workspace.skipSaveQuestion = true;
+    });
   }
   std::vector<std::string> printed;
 };
@@ -474,18 +496,7 @@ TEST_F(GraphicsMouseTest, TheBoxEditorsOwnKeysUndoAndClose) {
     closedByF12 = Window::FromId(id) == nullptr || !editor->IsVisible();
     if (!closedByF12) editor->Post(WM_SYSCOMMAND, SC_CLOSE);
   };
-  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc",
-           "print thing \"s"},
-          [&](std::size_t i) {
-            if (i == 2) {
-              const graphics::TurtleRecord* t = Turtle("s");
-              PostMessage(typer.Id(), WM_USER);
-              Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
-            } else if (i == 3) {
-              EXPECT_TRUE(Shows("abcabc"));
-              L->workspace.skipSaveQuestion = true;
-            }
-          });
+  EditABox(typer, {}, [&] { EXPECT_TRUE(Shows("abcabc")); });
   EXPECT_EQ(texts, (std::vector<std::string>{"xyabc\r\n", "abc\r\n", "xyabc\r\n", "abc\r\n", "abcabc\r\n"}));
   EXPECT_TRUE(closedByF12);
   EXPECT_EQ(beeps, 0) << "the right button asks for no chooser";
@@ -506,16 +517,9 @@ TEST_F(GraphicsMouseTest, TheRunIndicatorLeavesAnOpenBoxEditorInSight) {
     visible = editor->IsVisible();
     editor->Send(WM_CHAR, 27, 1);
   };
-  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc"},
-          [&](std::size_t i) {
-            if (i != 2) return;
-            const graphics::TurtleRecord* t = Turtle("s");
-            main->SetRunState(core::RunState::Running);
-            PostMessage(looker.Id(), WM_USER);
-            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
-            main->SetRunState(core::RunState::Idle);
-            L->workspace.skipSaveQuestion = true;
-          });
+  EditABox(looker, [&](bool before) {
+    main->SetRunState(before ? core::RunState::Running : core::RunState::Idle);
+  });
   EXPECT_TRUE(visible);
 }
 
@@ -540,14 +544,7 @@ TEST_F(GraphicsMouseTest, TextTheBoxEditorCannotHoldIsReportedInTheErrorBox) {
     text = editor->WholeText();
     editor->Send(WM_CHAR, 27, 1);
   };
-  Session({"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true", "setbox [pp 1] make \"s \"abc"},
-          [&](std::size_t i) {
-            if (i != 2) return;
-            const graphics::TurtleRecord* t = Turtle("s");
-            PostMessage(paster.Id(), WM_USER);
-            Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
-            L->workspace.skipSaveQuestion = true;
-          });
+  EditABox(paster);
   SetBeepSink(oldBeep);
   SetDialogTestHook(old);
   EXPECT_EQ(shown, (std::vector<std::string>{core::ErrorMessageText(*L, 46).message}));
