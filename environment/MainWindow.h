@@ -183,6 +183,10 @@ class TMainWindow : public platform::TOwnerWindow {
   platform::Menu& NoMenu() { return *noMenu_; }
   // The next run indicator leaves the popups in sight.
   void KeepPopupsVisible() { popupsKeptVisible_ = true; }
+  // For a window that must stay in sight for the rest of the run (a box
+  // editor): the run indicator does not come, and a tick of it already on
+  // its way hides nothing.
+  void HoldRunIndicator();
   void CheckMenuItem(std::uint16_t command, bool checked);
   // Waits [milliseconds] letting messages through; ends early on an error
   // (a stop) or when the program closes. True when the time passed.

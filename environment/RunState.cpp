@@ -183,6 +183,11 @@ void TMainWindow::RunIndicator() {
   }
 }
 
+void TMainWindow::HoldRunIndicator() {
+  StopTimer(kRunIndicatorTimer);
+  popupsKeptVisible_ = true;
+}
+
 LResult TMainWindow::OnTimer(Message& m) {
   if (m.wParam == kRunIndicatorTimer) RunIndicator();
   return 0;

@@ -131,13 +131,7 @@ std::optional<std::string> WindowHost::EditText(const core::EditRequest& request
       core::Node record = core::FindWordByName(*L, word);
       return record != core::kNil && core::At<core::WordRecord>(*L, record)->code != 0;
     };
-    // The error's message and detail, without touching the error state of
-    // a program that may be running.
-    options.reportError = [L](TEditorWindow& editor, int number) {
-      const core::ErrorText text = core::ErrorMessageText(*L, static_cast<std::uint16_t>(number));
-      environment::ShowErrorDialog(&editor, core::ErrorTitleText(*L, core::TitleKind::Command), text.message,
-                                   text.detail);
-    };
+    options.reportError = [L](TEditorWindow& editor, int number) { ShowEditorErrorBox(*L, editor, number); };
   }
   // The chooser keys go to the main window's chooser entry, which the
   // choosers provide.

@@ -1,8 +1,13 @@
 // The entered-lines, screen-sizes, edit-line and About dialogs.
 #include "environment/dialogs/SmallDialogs.h"
 
+#include <memory>
+
 #include "core/io/TextIo.h"
+#include "environment/ProgramBitmaps.h"
 #include "environment/dialogs/DialogTemplates.h"
+#include "platform/dialog/Control.h"
+#include "platform/raster/DeviceContext.h"
 #include "platform/system/Beep.h"
 
 namespace kestrawn::environment {
@@ -202,8 +207,33 @@ bool TScreenSizesDialog::CanClose() {
 
 // ---- About ----
 
+namespace {
+
+// A static that shows a picture from its top-left corner.
+class PictureStatic : public StaticControl {
+ public:
+  PictureStatic(Window* parent, const ControlTemplate& t, Rect rect, const raster::ColorBitmap& picture)
+      : StaticControl(parent, t, rect), picture_(picture) {}
+
+ protected:
+  void Draw(raster::DeviceContext& dc, const raster::Brush&) override {
+    raster::DeviceContext source(std::make_shared<raster::ColorBitmap>(picture_));
+    dc.BitBlt(0, 0, picture_.Width(), picture_.Height(), source, 0, 0, raster::kSrcCopy);
+  }
+
+ private:
+  const raster::ColorBitmap& picture_;
+};
+
+}  // namespace
+
 TAboutDialog::TAboutDialog(Window* parent, std::vector<std::string> extensions)
-    : TBaseDialog(parent, DialogTemplateNamed("998")), extensions_(std::move(extensions)) {}
+    : TBaseDialog(parent, DialogTemplateNamed("998")), extensions_(std::move(extensions)), logo_(LogoBitmap()) {}
+
+Control* TAboutDialog::MakeControl(const ControlTemplate& t, const Rect& rect) {
+  if (t.id == kPictureItem) return new PictureStatic(this, t, rect, logo_);
+  return TBaseDialog::MakeControl(t, rect);
+}
 
 void TAboutDialog::SetupWindow() {
   TBaseDialog::SetupWindow();
@@ -219,6 +249,11 @@ void TAboutDialog::SetupWindow() {
     for (std::size_t i = 0; i < extensions_.size(); ++i) text += (i == 0 ? "" : ", ") + extensions_[i];
   }
   SetDlgItemText(103, text);
+  // The picture keeps the rectangle's top-left corner and has its own size.
+  if (Control* picture = Item(kPictureItem)) {
+    const Rect r = picture->WindowRect();
+    picture->Move(Rect::FromSize(r.left, r.top, logo_.Width(), logo_.Height()));
+  }
 }
 
 void ShowAboutDialog(Window* parent, std::vector<std::string> extensions) {

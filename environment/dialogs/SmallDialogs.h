@@ -8,6 +8,7 @@
 
 #include "environment/dialogs/BaseDialog.h"
 #include "environment/dialogs/LineLog.h"
+#include "platform/raster/ColorBitmap.h"
 
 namespace kestrawn::environment {
 
@@ -85,9 +86,13 @@ class TAboutDialog : public TBaseDialog {
  public:
   TAboutDialog(platform::Window* parent, std::vector<std::string> extensions);
   void SetupWindow() override;
+  // The Logo picture in the place of the grey rectangle 121.
+  platform::Control* MakeControl(const platform::ControlTemplate& t, const platform::Rect& rect) override;
+  static constexpr int kPictureItem = 121;
 
  private:
   std::vector<std::string> extensions_;
+  raster::ColorBitmap logo_;
 };
 
 // [extensions] are the file names of the loaded extension libraries, which

@@ -10,6 +10,7 @@
 #include "environment/MainWindow.h"
 #include "environment/dialogs/BaseDialog.h"
 #include "environment/dialogs/MessageBoxes.h"
+#include "environment/editor/EditWindow.h"
 #include "graphics/boxes/BoxLayout.h"
 #include "graphics/boxes/Boxes.h"
 #include "graphics/canvas/TurtleBatch.h"
@@ -25,6 +26,10 @@ using namespace platform;
 namespace {
 
 constexpr std::uint32_t kBoxEditorStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU;
+// The commands of the editor's own keys: F12 closes it, Ctrl+Delete does
+// nothing.
+constexpr std::uint16_t kCloseCommand = 907;
+constexpr std::uint16_t kClearCommand = 24324;
 
 }  // namespace
 
@@ -46,9 +51,15 @@ TBoxEditWindow::~TBoxEditWindow() { session_->running = false; }
 
 const MessageTable& TBoxEditWindow::Table() {
   static const MessageTable table = MessageTable::Of<TBoxEditWindow>(
-      &TEditorWindow::Table(), {{WM_CHAR, &TBoxEditWindow::OnChar}, {WM_SYSCOMMAND, &TBoxEditWindow::OnSysCommand}});
+      &TEditorWindow::Table(), {{WM_CHAR, &TBoxEditWindow::OnChar},
+                                {WM_SYSCOMMAND, &TBoxEditWindow::OnSysCommand},
+                                {WM_COMMAND, &TBoxEditWindow::OnCommand},
+                                {WM_RBUTTONDOWN, &TBoxEditWindow::OnOtherButtonDown},
+                                {WM_MBUTTONDOWN, &TBoxEditWindow::OnOtherButtonDown}});
   return table;
 }
+
+const AcceleratorTable* TBoxEditWindow::KeyTable() const { return LoadAccelerators("BOXEDIT"); }
 
 void TBoxEditWindow::SetupWindow() {
   TEditorWindow::SetupWindow();
@@ -61,7 +72,10 @@ void TBoxEditWindow::SetupWindow() {
     Post(WM_SYSCOMMAND, SC_CLOSE);
     return;
   }
-  if (!ClearText() || !AppendText(text_) || !EnsureFinalLineBreak()) {
+  loading_ = true;
+  const bool loaded = ClearText() && AppendText(text_) && EnsureFinalLineBreak();
+  loading_ = false;
+  if (!loaded) {
     cancelled_ = true;
     Post(WM_SYSCOMMAND, SC_CLOSE);
     return;
@@ -73,6 +87,10 @@ void TBoxEditWindow::SetupWindow() {
   // Only an editor that holds its text shows.
   Show(ShowCommand::ShowNormal);
   BringToTop();
+}
+
+void TBoxEditWindow::ReportEditorError(int errorNumber) {
+  if (!loading_) TEditorWindow::ReportEditorError(errorNumber);
 }
 
 bool TBoxEditWindow::Apply() {
@@ -111,6 +129,26 @@ LResult TBoxEditWindow::OnSysCommand(Message& m) {
   return DefaultHandler(m);
 }
 
+LResult TBoxEditWindow::OnCommand(Message& m) {
+  switch (CommandId(m)) {
+    case kCloseCommand:
+      Post(WM_SYSCOMMAND, SC_CLOSE);
+      return 0;
+    case kClearCommand:
+      return 0;
+    default:
+      return TEditorWindow::OnCommand(m);
+  }
+}
+
+// The right and middle buttons only bring the editor forward: a box
+// editor offers no chooser menu.
+LResult TBoxEditWindow::OnOtherButtonDown(Message& m) {
+  BringToTop();
+  SetFocus();
+  return DefaultHandler(m);
+}
+
 bool EditBoxObject(TMainWindow& main, TGraphWindow& graphics, core::Interp& L, core::Node box, EditorOptions options) {
   core::Rooted root(L, box);
   const graphics::TurtleRecord* t = graphics::TurtleAt(L, box);
@@ -146,6 +184,10 @@ bool EditBoxObject(TMainWindow& main, TGraphWindow& graphics, core::Interp& L, c
                        : layout.offset;
   options.autoIndent = false;
   options.highlight = false;
+  options.reportError = [&L](TEditorWindow& editor, int number) { ShowEditorErrorBox(L, editor, number); };
+  // The run indicator would hide the editor, and the run would wait for it
+  // unseen.
+  main.HoldRunIndicator();
   auto session = std::make_shared<TBoxEditWindow::Session>();
   auto* editor = new TBoxEditWindow(&main, L, name, Rect::FromSize(x, y, w, h), mode, skip, layout.text,
                                     std::move(options), session);

@@ -44,14 +44,20 @@ class TBoxEditWindow : public TEditorWindow {
   void SetupWindow() override;
   bool CanClose() override;
   void ApplyText() override { Apply(); }
+  // The error box, but not while the text is being loaded.
+  void ReportEditorError(int errorNumber) override;
   // Reads the text back and sets the variable; false (the editor stays
   // open) when the text does not read as a value.
   bool Apply();
   bool LoadedOK() const { return loadedOK_; }
+  // The "BOXEDIT" table: the box editor's keys are its own.
+  const platform::AcceleratorTable* KeyTable() const override;
 
  protected:
   platform::LResult OnChar(platform::Message& m);
   platform::LResult OnSysCommand(platform::Message& m);
+  platform::LResult OnCommand(platform::Message& m);
+  platform::LResult OnOtherButtonDown(platform::Message& m);
   platform::LResult OnClose(platform::Message& m);
 
  private:
@@ -59,6 +65,7 @@ class TBoxEditWindow : public TEditorWindow {
   std::string boxName_;
   std::string text_;
   bool loadedOK_ = false;
+  bool loading_ = false;
   bool cancelled_ = false;
   std::shared_ptr<Session> session_;
 };

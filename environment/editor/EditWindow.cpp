@@ -1,7 +1,10 @@
 // The editor windows of edit and editfile.
 #include "environment/editor/EditWindow.h"
 
+#include "core/Interp.h"
+#include "core/errors/Errors.h"
 #include "environment/MainWindow.h"
+#include "environment/dialogs/MessageBoxes.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/SystemMetrics.h"
 
@@ -62,6 +65,11 @@ std::optional<std::string> EditTextModally(TMainWindow& main, std::string title,
   }
   main.Activate();
   return outcome->text;
+}
+
+void ShowEditorErrorBox(core::Interp& L, TEditorWindow& editor, int number) {
+  const core::ErrorText text = core::ErrorMessageText(L, static_cast<std::uint16_t>(number));
+  ShowErrorDialog(&editor, core::ErrorTitleText(L, core::TitleKind::Command), text.message, text.detail);
 }
 
 bool ActiveEditorCommand(std::uint16_t command) {

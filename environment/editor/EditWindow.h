@@ -13,6 +13,10 @@
 
 #include "environment/editor/EditorWindow.h"
 
+namespace kestrawn::core {
+struct Interp;
+}
+
 namespace kestrawn::environment {
 
 class TMainWindow;
@@ -42,6 +46,11 @@ class TEditWindow : public TEditorWindow {
 // nullopt when it was not changed.
 std::optional<std::string> EditTextModally(TMainWindow& main, std::string title, std::string_view text,
                                            EditorOptions options);
+
+// The editors' error box for error [number] (46, 47) over [editor], with
+// [L]'s message and detail, leaving the error state of a program that may
+// be running as it is.
+void ShowEditorErrorBox(core::Interp& L, TEditorWindow& editor, int number);
 
 // Runs an editor command (cmEditCut .. cmEditFindNext, cmEditHighlight,
 // cmEditIndent) in the active editor; false when there is no active editor.

@@ -563,16 +563,15 @@ void TEditorWindow::PlaceCaret() {
 
 TEditorWindow* ActiveEditor() { return dynamic_cast<TEditorWindow*>(MessageTarget::FromId(lastFocusedEditor)); }
 
+const AcceleratorTable* TEditorWindow::KeyTable() const {
+  const TMainWindow* main = TMainWindow::Instance();
+  return main != nullptr ? main->CurrentAccelerators() : nullptr;
+}
+
 LResult TEditorWindow::OnSetFocus(Message&) {
   focused_ = true;
   lastFocusedEditor = Id();
-  // The keys of the main window's accelerators become this editor's
-  // commands while it has the focus; what it does not know it hands on to
-  // the main window.
-  if (TLogoApplication* app = Application()) {
-    TMainWindow* main = TMainWindow::Instance();
-    app->SetAcceleratorTarget(this, main != nullptr ? main->CurrentAccelerators() : nullptr);
-  }
+  if (TLogoApplication* app = Application()) app->SetAcceleratorTarget(this, KeyTable());
   ShowCaret();
   return 0;
 }

@@ -38,6 +38,7 @@
 #include "environment/editor/EditorText.h"
 #include "environment/editor/TextStore.h"
 #include "platform/raster/Font.h"
+#include "platform/system/Accelerators.h"
 #include "platform/window/WindowBases.h"
 
 namespace kestrawn::raster {
@@ -120,6 +121,10 @@ class TEditorWindow : public platform::TOwnerWindow {
   // What a derived editor does with its text when it is to take effect;
   // the plain editor's owner reads the text back itself.
   virtual void ApplyText() {}
+  // The accelerators that make keys this editor's commands while it has
+  // the focus: the main window's current table, whose commands the editor
+  // does not know go on to the main window.
+  virtual const platform::AcceleratorTable* KeyTable() const;
 
   // ---- the text, for the owner ----
   // An empty text of one line; false (error 46 reported) without memory.

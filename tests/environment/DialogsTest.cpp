@@ -25,6 +25,7 @@
 #include "core/reader/Reader.h"
 #include "environment/EnvironmentResources.h"
 #include "environment/GraphicsWindow.h"
+#include "environment/ProgramBitmaps.h"
 #include "environment/MainWindow.h"
 #include "environment/dialogs/DialogTemplates.h"
 #include "environment/dialogs/InputBoxDialog.h"
@@ -484,11 +485,21 @@ TEST_F(DialogsTest, TheMenuOpensTheEnteredLinesAndAboutDialogs) {
   }
   std::vector<std::string> opened;
   std::string version;
+  std::pair<int, int> pictureSize;
+  int differing = 0;
   DialogHook hook([&](TemplateDialog& d) {
     opened.push_back(d.Template().name);
     if (d.Template().name == "998") {
       EXPECT_EQ(d.Text(), ResourceText(93));
       version = d.GetDlgItemText(102);
+      // The Logo picture stands where the grey rectangle was, at its size.
+      Control* picture = d.Item(TAboutDialog::kPictureItem);
+      ASSERT_NE(picture, nullptr);
+      pictureSize = {picture->ClientRect().Width(), picture->ClientRect().Height()};
+      picture->Update();
+      const raster::ColorBitmap logo = LogoBitmap();
+      for (int y = 0; y < logo.Height(); ++y)
+        for (int x = 0; x < logo.Width(); ++x) differing += picture->Backing().Pixel(x, y) != logo.Pixel(x, y);
     }
     PressKey(d, 0, Qt::Key_Escape);
   });
@@ -496,6 +507,8 @@ TEST_F(DialogsTest, TheMenuOpensTheEnteredLinesAndAboutDialogs) {
   main->Send(WM_COMMAND, cmAbout);
   EXPECT_EQ(opened, (std::vector<std::string>{"BufDialog", "998"}));
   EXPECT_EQ(version, ResourceText(487) + core::kVersionText);
+  EXPECT_EQ(pictureSize, std::make_pair(kLogoBitmapSide, kLogoBitmapSide));
+  EXPECT_EQ(differing, 0);
 }
 
 // ---- find, replace and the edit line ----

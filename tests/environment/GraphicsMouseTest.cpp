@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Interp.h"
+#include "core/errors/Errors.h"
 #include "environment/GraphicsWindow.h"
 #include "environment/editor/BoxEditWindow.h"
 #include "graphics/canvas/TurtleBatch.h"
@@ -19,8 +22,12 @@
 #include "graphics/turtles/TurtleSet.h"
 #include "environment/EnvironmentResources.h"
 #include "platform/raster/StandardColors.h"
+#include "platform/system/Beep.h"
 #include "platform/system/Clipboard.h"
+#include "platform/dialog/TemplateDialog.h"
 #include "platform/window/Dialog.h"
+#include "platform/window/LogoApplication.h"
+#include "platform/window/TestDriver.h"
 #include "platform/window/MenuView.h"
 #include "platform/window/MessageBox.h"
 #include "tests/environment/OffscreenProgram.h"
@@ -56,6 +63,27 @@ class GraphicsMouseTest : public testing::OffscreenProgram<> {
     EXPECT_LT(++tries, 100) << "the box editor is open";
     if (tries < 100) PostMessage(probe.Id(), WM_USER);
     return nullptr;
+  }
+  // Makes a box of one word, abc, and double-clicks it with [probe] posted
+  // to work in the editor that opens; [around] runs before and after the
+  // click, [afterwards] at the prompt after the box's line.
+  void EditABox(testing::Probe& probe, std::function<void(bool before)> around = {},
+                std::function<void()> afterwards = {}) {
+    std::vector<std::string> lines = {"maketurtle \"s [0 0 0 showturtle]", "tell \"s setboxmode \"true",
+                                      "setbox [pp 1] make \"s \"abc"};
+    if (afterwards) lines.push_back("print thing \"s");
+    Session(lines, [&](std::size_t i) {
+      if (i == 2) {
+        const graphics::TurtleRecord* t = Turtle("s");
+        if (around) around(true);
+        PostMessage(probe.Id(), WM_USER);
+        Press(WM_LBUTTONDBLCLK, MK_LBUTTON, t->bounds.left + 4, t->bounds.bottom - 4);
+        if (around) around(false);
+      } else if (i == 3) {
+        afterwards();
+      }
+      if (i + 1 == lines.size()) L->workspace.skipSaveQuestion = true;
+    });
   }
   std::vector<std::string> printed;
 };
@@ -440,6 +468,113 @@ TEST_F(GraphicsMouseTest, ABoxTooLongForTheEditorIsNotOpened) {
             L->workspace.skipSaveQuestion = true;
           });
   SetDialogTestHook(old);
+}
+
+// The box editor's keys are its own, whatever table the main window has in
+// force: Ctrl+Z undoes (and redoes), F12 closes and applies the text, and
+// the right button asks for no chooser.
+TEST_F(GraphicsMouseTest, TheBoxEditorsOwnKeysUndoAndClose) {
+  QTemporaryDir lockDir;
+  auto app = TLogoApplication::Init(
+      "environment_window_tests", "Kestrawn", false,
+      [](TLogoApplication&, const std::string&, std::unique_ptr<Menu>) -> std::unique_ptr<Window> {
+        auto w = std::make_unique<TOwnerWindow>(nullptr, "application", WS_POPUP, Rect::FromSize(0, 0, 10, 10));
+        return w->Create() ? std::move(w) : nullptr;
+      },
+      {lockDir.path().toStdString()});
+  ASSERT_TRUE(app);
+  // The main window's running table without the clipboard keys.
+  main->SetRunAccelerators(12);
+  int beeps = 0;
+  auto oldBeep = SetBeepSink([&](int) { ++beeps; });
+  testing::Probe typer;
+  int tries = 0;
+  std::vector<std::string> texts;
+  bool closedByF12 = false;
+  typer.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(typer, tries);
+    if (editor == nullptr) return;
+    const WindowId id = editor->Id();
+    editor->SetFocus();
+    auto key = [&](int qtKey, Qt::KeyboardModifiers modifiers = {}, QString text = {}) {
+      platform::testing::TypeKey(*editor, qtKey, modifiers, text);
+      PumpPendingMessages();
+    };
+    key(Qt::Key_X, {}, "x");
+    key(Qt::Key_Y, {}, "y");
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    key(Qt::Key_Backspace, Qt::AltModifier);
+    texts.push_back(editor->WholeText());
+    // Shift+Home selects "abc"; Ctrl+X cuts it, Ctrl+V puts it back twice.
+    key(Qt::Key_End);
+    key(Qt::Key_Home, Qt::ShiftModifier);
+    key(Qt::Key_X, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    texts.push_back(editor->WholeText());
+    editor->Send(WM_RBUTTONDOWN, 0, PointLParam(3, 3));
+    key(Qt::Key_F12);
+    closedByF12 = Window::FromId(id) == nullptr || !editor->IsVisible();
+    if (!closedByF12) editor->Post(WM_SYSCOMMAND, SC_CLOSE);
+  };
+  EditABox(typer, {}, [&] { EXPECT_TRUE(Shows("abcabc")); });
+  EXPECT_EQ(texts, (std::vector<std::string>{"xyabc\r\n", "abc\r\n", "xyabc\r\n", "abc\r\n", "abcabc\r\n"}));
+  EXPECT_TRUE(closedByF12);
+  EXPECT_EQ(beeps, 0) << "the right button asks for no chooser";
+  SetBeepSink(oldBeep);
+  app.reset();
+}
+
+// A box edited during a run stays in sight: the run indicator neither
+// comes for it nor hides it.
+TEST_F(GraphicsMouseTest, TheRunIndicatorLeavesAnOpenBoxEditorInSight) {
+  testing::Probe looker;
+  int tries = 0;
+  bool visible = false;
+  looker.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(looker, tries);
+    if (editor == nullptr) return;
+    main->Send(WM_TIMER, kRunIndicatorTimer);  // a tick already on its way
+    visible = editor->IsVisible();
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  EditABox(looker, [&](bool before) {
+    main->SetRunState(before ? core::RunState::Running : core::RunState::Idle);
+  });
+  EXPECT_TRUE(visible);
+}
+
+// Text that does not fit the box editor's store is refused with error 46
+// in the error box, not a bare beep.
+TEST_F(GraphicsMouseTest, TextTheBoxEditorCannotHoldIsReportedInTheErrorBox) {
+  std::vector<std::string> shown;
+  auto old = SetDialogTestHook([&](Dialog& d) {
+    shown.push_back(static_cast<TemplateDialog&>(d).GetDlgItemText(101));
+    d.EndDialog(IDCANCEL);
+  });
+  int beeps = 0;
+  auto oldBeep = SetBeepSink([&](int) { ++beeps; });
+  testing::Probe paster;
+  int tries = 0;
+  std::string text;
+  paster.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(paster, tries);
+    if (editor == nullptr) return;
+    SetClipboardText(std::string(70000, 'q'));
+    editor->Send(WM_COMMAND, cmEditPaste);
+    text = editor->WholeText();
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  EditABox(paster);
+  SetBeepSink(oldBeep);
+  SetDialogTestHook(old);
+  EXPECT_EQ(shown, (std::vector<std::string>{core::ErrorMessageText(*L, 46).message}));
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(text, "abc\r\n") << "the text stays as it was";
 }
 
 }  // namespace
