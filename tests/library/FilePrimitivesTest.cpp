@@ -77,6 +77,15 @@ TEST_F(FilePrimitivesTest, StandardPathsAreBuiltFromTheDefaultDirectory) {
   ResetPaths(L);
   EXPECT_EQ(L.files.screenPath, root + "/project");
   EXPECT_EQ(L.files.imagePath, root);
+
+  // A relative screen path starts from the screen path shown, not from the
+  // folder that is missing.
+  fs::create_directory(root + "/project/shots");
+  EXPECT_EQ(File(kCodeSetscreenpath, {"shots"}), "nothing");
+  EXPECT_EQ(File(kCodePath, {"screen"}), root + "/project/shots");
+  EXPECT_EQ(File(kCodeSetpath, {"screen", ".."}), "nothing");
+  EXPECT_EQ(L.files.screenPath, root + "/project");
+  EXPECT_EQ(L.files.screenDir, root + "/project");
 }
 
 TEST_F(FilePrimitivesTest, SetPathTakesExistingDirectoriesOnly) {
