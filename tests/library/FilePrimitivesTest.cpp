@@ -318,6 +318,10 @@ TEST(StartProgram, ReportsWhyAProgramCouldNotStart) {
   EXPECT_EQ(StartProgram("/no/such/file"), 2u);
   EXPECT_EQ(StartProgram("/tmp"), 11u);
   EXPECT_EQ(StartProgram("/etc/passwd"), 5u);
+  // Cut at the character 0 these would be /bin/true and its argument a.
+  using std::string_view_literals::operator""sv;
+  EXPECT_EQ(StartProgram("/bin/true\0x"sv), 2u);
+  EXPECT_EQ(StartProgram("/bin/true a\0b"sv), 2u);
 }
 
 TEST_F(FilePrimitivesTest, RunProgramStartsTheProgramItselfDetached) {
