@@ -80,6 +80,7 @@ bool IsClipboardKeyword(const Interp& L, std::string_view name) {
 }
 
 bool CompletePath(const Interp& L, std::string& name, std::string_view directory, std::string_view extension) {
+  if (name.find('\0') != std::string::npos) return false;
   std::string n = WithHostSeparators(name);
   std::string d = WithHostSeparators(directory);
   if (!n.empty() && n[0] == '%') {

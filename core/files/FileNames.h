@@ -53,7 +53,10 @@ std::size_t ProjectPictureNumber(std::string_view name, std::size_t& number);
 // 2. Each leading ".." step removes the directory's last component.
 // 3. The extension is added when the last component of the name has none.
 // 4. A name that is empty or not absolute is put after the directory.
-// False when the result would pass kFileNameMax; [name] is then unchanged.
+// False when the result would pass kFileNameMax, or when the name holds the
+// character 0, which the operating system would take for its end (so that
+// "a.lgo" followed by char 0 and more would name a.lgo); [name] is then
+// unchanged.
 bool CompletePath(const Interp& L, std::string& name, std::string_view directory, std::string_view extension);
 // CompletePath with the project path.
 bool CompletePathInProjectDir(const Interp& L, std::string& name, std::string_view extension);

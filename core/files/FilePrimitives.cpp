@@ -82,8 +82,15 @@ int PathKeyOf(const Interp& L, Node key) {
 }
 
 void SetPathOfKey(Interp& L, Node value, int key) {
-  SetPathValue(L, value, PathOf(L, key));
-  if (key == kScreen && L.errors.code == 0) L.files.screenPath = L.files.screenDir;
+  if (key != kScreen) {
+    SetPathValue(L, value, PathOf(L, key));
+    return;
+  }
+  // A relative name is taken from the screen path the user sees, which is
+  // the project path while the screen folder does not exist.
+  std::string path = L.files.screenPath;
+  SetPathValue(L, value, path);
+  if (L.errors.code == 0 && path != L.files.screenPath) L.files.screenDir = L.files.screenPath = path;
 }
 
 Node PathWord(Interp& L, const std::string& path) { return MakeTextWord(L, path); }

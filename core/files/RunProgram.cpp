@@ -111,6 +111,9 @@ std::vector<std::string> SplitCommandLine(std::string_view command) {
 }
 
 std::uint32_t StartProgram(std::string_view command) {
+  // The system would end a name or an argument at the character 0 and run
+  // something other than what was asked: no such program can be found.
+  if (command.find('\0') != std::string_view::npos) return 2;
   std::vector<std::string> words = SplitCommandLine(command);
   if (words.empty()) return 0;
   std::string file = ProgramFile(words[0]);

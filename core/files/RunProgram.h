@@ -24,7 +24,8 @@ std::vector<std::string> SplitCommandLine(std::string_view command);
 // above 31 when the program started (its process number, or 32 when that is
 // not above 31), else a reason: 0 no memory or no words, 2 the file was not
 // found, 3 a directory of its path was not found, 5 access was refused, 11
-// the file is not a program.
+// the file is not a program. A command holding the character 0 is never
+// started (2).
 std::uint32_t StartProgram(std::string_view command);
 
 }  // namespace kestrawn::core

@@ -97,6 +97,15 @@ TEST_F(LibraryTest, CompletionRefusesANameTooLongInsteadOfCuttingIt) {
   EXPECT_EQ(inDirectory, "x");
 }
 
+// The system would end the name at the character 0 and reach another file.
+TEST_F(LibraryTest, CompletionRefusesANameHoldingTheCharacterZero) {
+  for (std::string name : {std::string("a.lgo\0x", 7), std::string("\0", 1), std::string("%\0/b", 4)}) {
+    const std::string given = name;
+    EXPECT_FALSE(CompletePath(L, name, "/dir", ".lgo"));
+    EXPECT_EQ(name, given);
+  }
+}
+
 TEST_F(LibraryTest, PictureOrProjectNames) {
   L.files.projectPath = "/p";
   L.files.screenPath = "/s";

@@ -77,6 +77,15 @@ TEST_F(FilePrimitivesTest, StandardPathsAreBuiltFromTheDefaultDirectory) {
   ResetPaths(L);
   EXPECT_EQ(L.files.screenPath, root + "/project");
   EXPECT_EQ(L.files.imagePath, root);
+
+  // A relative screen path starts from the screen path shown, not from the
+  // folder that is missing.
+  fs::create_directory(root + "/project/shots");
+  EXPECT_EQ(File(kCodeSetscreenpath, {"shots"}), "nothing");
+  EXPECT_EQ(File(kCodePath, {"screen"}), root + "/project/shots");
+  EXPECT_EQ(File(kCodeSetpath, {"screen", ".."}), "nothing");
+  EXPECT_EQ(L.files.screenPath, root + "/project");
+  EXPECT_EQ(L.files.screenDir, root + "/project");
 }
 
 TEST_F(FilePrimitivesTest, SetPathTakesExistingDirectoriesOnly) {
@@ -309,6 +318,10 @@ TEST(StartProgram, ReportsWhyAProgramCouldNotStart) {
   EXPECT_EQ(StartProgram("/no/such/file"), 2u);
   EXPECT_EQ(StartProgram("/tmp"), 11u);
   EXPECT_EQ(StartProgram("/etc/passwd"), 5u);
+  // Cut at the character 0 these would be /bin/true and its argument a.
+  using std::string_view_literals::operator""sv;
+  EXPECT_EQ(StartProgram("/bin/true\0x"sv), 2u);
+  EXPECT_EQ(StartProgram("/bin/true a\0b"sv), 2u);
 }
 
 TEST_F(FilePrimitivesTest, RunProgramStartsTheProgramItselfDetached) {
