@@ -279,6 +279,14 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->MaximizeMainWindow();
     mainWindow->SetMainBackground(std::nullopt);
   };
+  // The graphics size's two options belong to the main window's layout:
+  // centred in the graphics area, scroll bars allowed.
+  world->graphicsSizeChanged = [mainWindow](core::Interp& L, bool) {
+    const graphics::TurtleWorld& w = graphics::World(L);
+    mainWindow->centerGraphics = w.graphicsCentred;
+    mainWindow->scrollGraphics = w.graphicsScrollBars;
+    if (mainWindow->IsCreated()) mainWindow->ApplyScreenLayout();
+  };
   world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
     mainWindow->SetMainBackground(colour);
   };

@@ -216,5 +216,22 @@ TEST_F(GraphicsWindowTest, TheMainWindowsOwnBackgroundShowsAroundASmallCanvas) {
   SetDialogTestHook(before);
 }
 
+// The two options of setgs lay the graphics window out: scroll bars over a
+// canvas larger than the window only when allowed, and the window centred
+// in its area or at its corner.
+TEST_F(GraphicsWindowTest, TheGraphicsSizeOptionsLayTheWindowOut) {
+  auto before = SetDialogTestHook([](Dialog& d) { d.PressButton(IDNO); });
+  int cornerLeft = 0;
+  Session({"setgs [1500 2000 1 1]", "setgs [1500 2000 1 0]", "setgs [200 200 0 0]", "setgs [200 200 1 0]"},
+          [&](std::size_t i) {
+            const int verticalRange = graphics->GetScrollRange(ScrollBar::Vertical).second;
+            if (i == 0) EXPECT_GT(verticalRange, 0) << "scroll bars allowed";
+            if (i == 1) EXPECT_EQ(verticalRange, 0) << "scroll bars not allowed";
+            if (i == 2) cornerLeft = graphics->WindowRect().left;
+            if (i == 3) EXPECT_GT(graphics->WindowRect().left, cornerLeft + 100) << "centred";
+          });
+  SetDialogTestHook(before);
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
