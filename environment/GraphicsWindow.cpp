@@ -269,9 +269,10 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   graphics::TurtleWorldConfig config;
   config.gdi = &gdi;
   config.window = window;
-  // The default canvas covers the screen less the caption and the menu bar.
+  // The default canvas covers the screen less the caption, the menu bar and
+  // the button bar, as they are at start-up.
   config.canvasWidth = main.Graphics().CanvasWidth();
-  config.canvasHeight = main.Graphics().CanvasHeight();
+  config.canvasHeight = main.Graphics().CanvasHeight() - main.ButtonBarHeight();
   std::unique_ptr<graphics::TurtleWorld> world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
@@ -287,6 +288,7 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->scrollGraphics = w.graphicsScrollBars;
     if (mainWindow->IsCreated()) mainWindow->ApplyScreenLayout();
   };
+  world->buttonBarHeight = [mainWindow](core::Interp&) { return mainWindow->ButtonBarHeight(); };
   world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
     mainWindow->SetMainBackground(colour);
   };

@@ -136,7 +136,9 @@ GraphicsSize GetGraphicsSize(core::Interp& L) {
 
 GraphicsSize DefaultGraphicsSize(core::Interp& L) {
   TurtleWorld& W = World(L);
-  return {W.canvas.defaultWidth, W.canvas.defaultHeight, true, false};
+  const int bar = W.buttonBarHeight ? W.buttonBarHeight(L) : TurtleWorld::kDefaultButtonBarHeight;
+  const int height = W.canvas.defaultHeight + TurtleWorld::kDefaultButtonBarHeight - bar;
+  return {W.canvas.defaultWidth, height, true, false};
 }
 
 int SetGraphicsSize(core::Interp& L, const GraphicsSize& size) {

@@ -233,5 +233,19 @@ TEST_F(GraphicsWindowTest, TheGraphicsSizeOptionsLayTheWindowOut) {
   SetDialogTestHook(before);
 }
 
+// The default canvas fills the graphics area under the button bar, and the
+// default size takes the bar's height back while the bar is hidden.
+TEST_F(GraphicsWindowTest, TheDefaultGraphicsSizeLeavesRoomForTheButtonBar) {
+  const int underMenu = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYMENU) - GetSystemMetrics(SM_CYCAPTION);
+  ASSERT_EQ(main->ButtonBarHeight(), 40);
+  EXPECT_EQ(world->canvas.Height(), underMenu - 40) << "at start-up";
+  auto before = SetDialogTestHook([](Dialog& d) { d.PressButton(IDNO); });
+  Session({"hidespeedbar setgs []", "showspeedbar setgs []"}, [&](std::size_t i) {
+    EXPECT_EQ(world->canvas.Height(), i == 0 ? underMenu : underMenu - 40);
+    EXPECT_EQ(world->canvas.Width(), GetSystemMetrics(SM_CXSCREEN));
+  });
+  SetDialogTestHook(before);
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
