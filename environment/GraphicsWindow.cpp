@@ -295,6 +295,8 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
+    // A project's icon gives way to the program's own.
+    mainWindow->SetIcon(std::nullopt);
     if (window != nullptr) window->ResetMouse();
   };
   world->setGraphCursor = [window](core::Interp&, int kind) {

@@ -15,6 +15,7 @@
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
 #include "graphics/World.h"
+#include "platform/raster/Cursor.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/StandardColors.h"
@@ -245,6 +246,16 @@ TEST_F(GraphicsWindowTest, TheDefaultGraphicsSizeLeavesRoomForTheButtonBar) {
     EXPECT_EQ(world->canvas.Width(), GetSystemMetrics(SM_CXSCREEN));
   });
   SetDialogTestHook(before);
+}
+
+// draw starts afresh under the program's own icon, whatever icon a project
+// gave the main window.
+TEST_F(GraphicsWindowTest, DrawGivesTheMainWindowTheProgramsIconBack) {
+  std::optional<raster::IconImage> icon =
+      raster::IconImage::FromPlanes(*raster::MonoBitmap::Create(32, 32), *raster::ColorBitmap::Create(32, 32, kWhite));
+  ASSERT_TRUE(icon.has_value());
+  main->SetIcon(icon);
+  Session({"draw"}, [&](std::size_t) { EXPECT_FALSE(main->Icon().has_value()); });
 }
 
 }  // namespace
