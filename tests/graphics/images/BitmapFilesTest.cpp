@@ -190,7 +190,7 @@ TEST_F(BitmapFiles, TheGraphicsSizeKeepsItsOptionsWhateverTheCanvasDoes) {
   EXPECT_EQ(GetGraphicsSize(s.L), (GraphicsSize{300, 200, false, true}));
   EXPECT_EQ(SetGraphicsSize(s.L, {40000, 200, true, false}), 0);
   EXPECT_EQ(GetGraphicsSize(s.L), (GraphicsSize{300, 200, true, false}));
-  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
   W.graphicsSizeChanged = nullptr;
 }
 
