@@ -289,6 +289,7 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     if (mainWindow->IsCreated()) mainWindow->ApplyScreenLayout();
   };
   world->buttonBarHeight = [mainWindow](core::Interp&) { return mainWindow->ButtonBarHeight(); };
+  world->canvasButtonBarHeight = main.ButtonBarHeight();
   world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
     mainWindow->SetMainBackground(colour);
   };

@@ -124,11 +124,11 @@ struct TurtleWorld {
   bool graphicsScrollBars = false;
   std::function<void(core::Interp&, bool scrollBarsChanged)> graphicsSizeChanged;
   // The height of the main window's button bar now (40 while it shows, 0
-  // while it is hidden); the default canvas was made under a bar of
-  // kDefaultButtonBarHeight, and the default graphics size gives back what
-  // a hidden bar leaves free. Unset without a window: no bar to allow for.
-  static constexpr int kDefaultButtonBarHeight = 40;
+  // while it is hidden), and the height it had when the default canvas was
+  // made under it: the default graphics size gives back what a hidden bar
+  // leaves free. Unset without a window: no bar to allow for.
   std::function<int(core::Interp&)> buttonBarHeight;
+  int canvasButtonBarHeight = 0;
 
   // The evaluator's hooks for ask and each, set by the turtle set; the link
   // below forwards to them.

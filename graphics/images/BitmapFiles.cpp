@@ -136,8 +136,8 @@ GraphicsSize GetGraphicsSize(core::Interp& L) {
 
 GraphicsSize DefaultGraphicsSize(core::Interp& L) {
   TurtleWorld& W = World(L);
-  const int bar = W.buttonBarHeight ? W.buttonBarHeight(L) : TurtleWorld::kDefaultButtonBarHeight;
-  const int height = W.canvas.defaultHeight + TurtleWorld::kDefaultButtonBarHeight - bar;
+  const int bar = W.buttonBarHeight ? W.buttonBarHeight(L) : W.canvasButtonBarHeight;
+  const int height = W.canvas.defaultHeight + W.canvasButtonBarHeight - bar;
   return {W.canvas.defaultWidth, height, true, false};
 }
 
