@@ -269,9 +269,10 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
   graphics::TurtleWorldConfig config;
   config.gdi = &gdi;
   config.window = window;
-  // The default canvas covers the screen less the caption and the menu bar.
+  // The default canvas covers the screen less the caption, the menu bar and
+  // the button bar, as they are at start-up.
   config.canvasWidth = main.Graphics().CanvasWidth();
-  config.canvasHeight = main.Graphics().CanvasHeight();
+  config.canvasHeight = main.Graphics().CanvasHeight() - main.ButtonBarHeight();
   std::unique_ptr<graphics::TurtleWorld> world = graphics::InstallTurtleWorld(L, config, hooks);
   if (!world) return nullptr;
   TMainWindow* mainWindow = &main;
@@ -279,12 +280,24 @@ std::unique_ptr<WindowedTurtleWorld> InstallWindowedTurtleWorld(core::Interp& L,
     mainWindow->MaximizeMainWindow();
     mainWindow->SetMainBackground(std::nullopt);
   };
+  // The graphics size's two options belong to the main window's layout:
+  // centred in the graphics area, scroll bars allowed.
+  world->graphicsSizeChanged = [mainWindow](core::Interp& L, bool) {
+    const graphics::TurtleWorld& w = graphics::World(L);
+    mainWindow->centerGraphics = w.graphicsCentred;
+    mainWindow->scrollGraphics = w.graphicsScrollBars;
+    if (mainWindow->IsCreated()) mainWindow->ApplyScreenLayout();
+  };
+  world->buttonBarHeight = [mainWindow](core::Interp&) { return mainWindow->ButtonBarHeight(); };
+  world->canvasButtonBarHeight = main.ButtonBarHeight();
   world->setMainBackground = [mainWindow](core::Interp&, std::optional<raster::ColorRef> colour) {
     mainWindow->SetMainBackground(colour);
   };
   world->afterGraphicsReset = [mainWindow, window](core::Interp&) {
     mainWindow->ShowSplitScreen();
     mainWindow->UpdateMainCaption();
+    // A project's icon gives way to the program's own.
+    mainWindow->SetIcon(std::nullopt);
     if (window != nullptr) window->ResetMouse();
   };
   world->setGraphCursor = [window](core::Interp&, int kind) {

@@ -123,6 +123,12 @@ struct TurtleWorld {
   bool graphicsCentred = true;
   bool graphicsScrollBars = false;
   std::function<void(core::Interp&, bool scrollBarsChanged)> graphicsSizeChanged;
+  // The height of the main window's button bar now (40 while it shows, 0
+  // while it is hidden), and the height it had when the default canvas was
+  // made under it: the default graphics size gives back what a hidden bar
+  // leaves free. Unset without a window: no bar to allow for.
+  std::function<int(core::Interp&)> buttonBarHeight;
+  int canvasButtonBarHeight = 0;
 
   // The evaluator's hooks for ask and each, set by the turtle set; the link
   // below forwards to them.

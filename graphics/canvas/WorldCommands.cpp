@@ -64,9 +64,9 @@ void ResetGraphics(Interp& L) {
   BeginTurtleBatch(L);
   ClearAllTurtles(L);
   MakeDefaultTurtle(L);
+  // The default size comes with its options: centred, without scroll bars.
+  SetGraphicsSize(L, DefaultGraphicsSize(L));
   Canvas& canvas = W.canvas;
-  if (canvas.Width() != canvas.defaultWidth || canvas.Height() != canvas.defaultHeight)
-    canvas.ResizeCanvas(canvas.defaultWidth, canvas.defaultHeight, false);
   W.engine.geometryChanged = true;
   if (canvas.GetBackground() != kDefaultBackgroundValue) canvas.SetBackground(kDefaultBackgroundValue);
   ClearScreen(L);

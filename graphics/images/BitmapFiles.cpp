@@ -136,7 +136,9 @@ GraphicsSize GetGraphicsSize(core::Interp& L) {
 
 GraphicsSize DefaultGraphicsSize(core::Interp& L) {
   TurtleWorld& W = World(L);
-  return {W.canvas.defaultWidth, W.canvas.defaultHeight, true, false};
+  const int bar = W.buttonBarHeight ? W.buttonBarHeight(L) : W.canvasButtonBarHeight;
+  const int height = W.canvas.defaultHeight + W.canvasButtonBarHeight - bar;
+  return {W.canvas.defaultWidth, height, true, false};
 }
 
 int SetGraphicsSize(core::Interp& L, const GraphicsSize& size) {
@@ -145,10 +147,9 @@ int SetGraphicsSize(core::Interp& L, const GraphicsSize& size) {
   W.graphicsCentred = size.centred;
   W.graphicsScrollBars = size.scrollBars;
   int result = 2;
-  if (size.width != W.canvas.Width() || size.height != W.canvas.Height()) {
-    if (!ResizeGraphics(L, size.width, size.height)) return 0;
-    result = 1;
-  }
+  if (size.width != W.canvas.Width() || size.height != W.canvas.Height())
+    result = ResizeGraphics(L, size.width, size.height) ? 1 : 0;
+  // The window takes the options also when the canvas could not be made.
   if (W.graphicsSizeChanged) W.graphicsSizeChanged(L, scrollChanged);
   return result;
 }

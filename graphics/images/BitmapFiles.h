@@ -45,7 +45,8 @@ struct GraphicsSize {
 
 // The canvas size and the two options.
 GraphicsSize GetGraphicsSize(core::Interp& L);
-// The default canvas size, centred, without scroll bars.
+// The default canvas size, centred, without scroll bars; its height gives
+// back the button bar's height while the bar is hidden.
 GraphicsSize DefaultGraphicsSize(core::Interp& L);
 // Stores the options at once, then resizes the canvas when the size
 // differs and lets the window lay itself out again. Answers 0 when the

@@ -15,6 +15,7 @@
 #include "environment/GraphicsWindow.h"
 #include "environment/MainWindow.h"
 #include "graphics/World.h"
+#include "platform/raster/Cursor.h"
 #include "platform/raster/FontLibrary.h"
 #include "platform/raster/GdiObjects.h"
 #include "platform/raster/StandardColors.h"
@@ -214,6 +215,47 @@ TEST_F(GraphicsWindowTest, TheMainWindowsOwnBackgroundShowsAroundASmallCanvas) {
     }
   });
   SetDialogTestHook(before);
+}
+
+// The two options of setgs lay the graphics window out: scroll bars over a
+// canvas larger than the window only when allowed, and the window centred
+// in its area or at its corner.
+TEST_F(GraphicsWindowTest, TheGraphicsSizeOptionsLayTheWindowOut) {
+  auto before = SetDialogTestHook([](Dialog& d) { d.PressButton(IDNO); });
+  int cornerLeft = 0;
+  Session({"setgs [1500 2000 1 1]", "setgs [1500 2000 1 0]", "setgs [200 200 0 0]", "setgs [200 200 1 0]"},
+          [&](std::size_t i) {
+            const int verticalRange = graphics->GetScrollRange(ScrollBar::Vertical).second;
+            if (i == 0) EXPECT_GT(verticalRange, 0) << "scroll bars allowed";
+            if (i == 1) EXPECT_EQ(verticalRange, 0) << "scroll bars not allowed";
+            if (i == 2) cornerLeft = graphics->WindowRect().left;
+            if (i == 3) EXPECT_GT(graphics->WindowRect().left, cornerLeft + 100) << "centred";
+          });
+  SetDialogTestHook(before);
+}
+
+// The default canvas fills the graphics area under the button bar, and the
+// default size takes the bar's height back while the bar is hidden.
+TEST_F(GraphicsWindowTest, TheDefaultGraphicsSizeLeavesRoomForTheButtonBar) {
+  const int underMenu = GetSystemMetrics(SM_CYSCREEN) - GetSystemMetrics(SM_CYMENU) - GetSystemMetrics(SM_CYCAPTION);
+  ASSERT_EQ(main->ButtonBarHeight(), 40);
+  EXPECT_EQ(world->canvas.Height(), underMenu - 40) << "at start-up";
+  auto before = SetDialogTestHook([](Dialog& d) { d.PressButton(IDNO); });
+  Session({"hidespeedbar setgs []", "showspeedbar setgs []"}, [&](std::size_t i) {
+    EXPECT_EQ(world->canvas.Height(), i == 0 ? underMenu : underMenu - 40);
+    EXPECT_EQ(world->canvas.Width(), GetSystemMetrics(SM_CXSCREEN));
+  });
+  SetDialogTestHook(before);
+}
+
+// draw starts afresh under the program's own icon, whatever icon a project
+// gave the main window.
+TEST_F(GraphicsWindowTest, DrawGivesTheMainWindowTheProgramsIconBack) {
+  std::optional<raster::IconImage> icon =
+      raster::IconImage::FromPlanes(*raster::MonoBitmap::Create(32, 32), *raster::ColorBitmap::Create(32, 32, kWhite));
+  ASSERT_TRUE(icon.has_value());
+  main->SetIcon(icon);
+  Session({"draw"}, [&](std::size_t) { EXPECT_FALSE(main->Icon().has_value()); });
 }
 
 }  // namespace

@@ -190,8 +190,26 @@ TEST_F(BitmapFiles, TheGraphicsSizeKeepsItsOptionsWhateverTheCanvasDoes) {
   EXPECT_EQ(GetGraphicsSize(s.L), (GraphicsSize{300, 200, false, true}));
   EXPECT_EQ(SetGraphicsSize(s.L, {40000, 200, true, false}), 0);
   EXPECT_EQ(GetGraphicsSize(s.L), (GraphicsSize{300, 200, true, false}));
-  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
   W.graphicsSizeChanged = nullptr;
+}
+
+TEST_F(BitmapFiles, TheDefaultSizeAllowsForTheButtonBarAsItIsNow) {
+  // Made under a bar of 40: a hidden bar gives its 40 rows back.
+  int bar = 40;
+  W.buttonBarHeight = [&](core::Interp&) { return bar; };
+  W.canvasButtonBarHeight = 40;
+  EXPECT_EQ(DefaultGraphicsSize(s.L), (GraphicsSize{640, 480, true, false}));
+  bar = 0;
+  EXPECT_EQ(DefaultGraphicsSize(s.L), (GraphicsSize{640, 520, true, false}));
+  // Made without a bar (a project named at start-up): a bar shown later
+  // takes its rows away.
+  W.canvasButtonBarHeight = 0;
+  EXPECT_EQ(DefaultGraphicsSize(s.L).height, 480);
+  bar = 40;
+  EXPECT_EQ(DefaultGraphicsSize(s.L).height, 440);
+  W.buttonBarHeight = nullptr;
+  W.canvasButtonBarHeight = 0;
 }
 
 }  // namespace
