@@ -7,6 +7,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 jobs=$(nproc)
+# Every build goes through ccache, under paths relative to this checkout
+# (scripts/build.sh), so a fresh clone of the same sources builds from the
+# cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 
 # No single test may run longer than this: a hang fails the run.
@@ -43,7 +47,8 @@ KESTRAWN_GC_TORTURE=1 KESTRAWN_HEAP_CHECK=1 KESTRAWN_GC_VERIFY_STACKS=1 \
 # half a minute from a saved workspace, under the sanitizers and a memory
 # limit, with the heap checker after every collection.
 step "fuzzing the project reader"
-CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DKESTRAWN_FUZZ=ON >/dev/null
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target project_reader_fuzz
 corpus=$(mktemp -d)
