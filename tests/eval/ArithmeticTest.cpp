@@ -96,6 +96,13 @@ const ValueCase kVectors[] = {
     {"180 / [0 1]", "[0 -1]"},
     {"[0 1] / [1 0]", "90"},
     {"[1 0] / [0 1]", "-90"},
+    {"[0 -1] / [0 1]", "-180"},
+    {"[0 0] / [1 1]", "45"},
+    // The turn works with the angle, its cosine and its sine rounded to the
+    // six-byte reals of turtle coordinates: the full cosine of 30 degrees
+    // would show 8660254037844386.47.
+    {"(first 30 / [1 0]) * 1e16", "8660254037840786.62"},
+    {"(last 30 / [1 0]) * 1e16", "-5000000000009094.95"},
     {"div [7 9] 2", "[3 4]"},
     {"mod [7 9] [4 5]", "[3 4]"},
     {"[3 4] > [1 2]", "true"},
