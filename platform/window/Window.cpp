@@ -776,6 +776,10 @@ void Window::BringToTop() {
   if (!IsChild()) widget_->activateWindow();
 }
 
+void Window::Raise() {
+  if (widget_ != nullptr) widget_->raise();
+}
+
 void Window::SetFocus() {
   if (widget_ == nullptr) return;
   if (!widget_->window()->isActiveWindow()) widget_->window()->activateWindow();

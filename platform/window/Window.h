@@ -180,6 +180,8 @@ class Window : public MessageTarget {
   void Enable(bool enable);
   bool IsEnabled() const { return enabled_; }
   void BringToTop();
+  // Above the windows beside it, leaving the active window as it is.
+  void Raise();
   void SetFocus();
   void Activate();
   void SetCapture();

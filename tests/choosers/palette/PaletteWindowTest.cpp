@@ -3,6 +3,7 @@
 // use, closing only hides, and picture buttons show their faces.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
 
 #include "choosers/palette/ChooserPalette.h"
@@ -140,6 +141,33 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
   // No caption given: the frame stays as it is.
   palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", false});
   expectFrame(true, "Tools");
+}
+
+// Showing the palette leaves the keyboard with the command line: the
+// palette never asks to be the active window, for a desktop that grants
+// that only once the window has appeared would take the keyboard from the
+// command line after it had been given back.
+TEST_F(PaletteWindowTest, ShowingThePaletteNeverActivatesIt) {
+  struct Activations : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      count += e->type() == QEvent::WindowActivate;
+      return false;
+    }
+  } activations;
+  palette->ShowChooserPalette(true);
+  platform::PumpPendingMessages();
+  main->Activate();
+  platform::PumpPendingMessages();
+  // (The offscreen desktop activates every window it shows, so the raise is
+  // what tells.)
+  palette->Window()->Widget()->installEventFilter(&activations);
+  palette->Window()->ShowMode(3);  // raised after a change of layout
+  platform::PumpPendingMessages();
+  EXPECT_TRUE(palette->Window()->IsVisible());
+  EXPECT_EQ(activations.count, 0);
+  EXPECT_EQ(platform::Window::Active(), main.get());
+  palette->Window()->Widget()->removeEventFilter(&activations);
 }
 
 TEST_F(PaletteWindowTest, ClosingThroughTheSystemMenuOnlyHides) {
