@@ -632,7 +632,10 @@ bool Window::Create() {
   return true;
 }
 
-Qt::WindowType Window::TopLevelKind() const { return Qt::Window; }
+// An owned window stays above its owner; the desktop keeps only windows of
+// the kinds that belong to another (dialogs, tools) above it, and is told
+// of the owner only for those.
+Qt::WindowType Window::TopLevelKind() const { return parent_ != nullptr ? Qt::Dialog : Qt::Window; }
 
 void Window::SetupWindow() {
   std::vector<Window*> children = children_;  // creating may add children

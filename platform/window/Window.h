@@ -259,7 +259,7 @@ class Window : public MessageTarget {
   // frame leaves inside the window's rectangle.
   void FrameChanged();
   // The kind of Qt window a top-level window is: Qt::Window, Qt::Dialog or
-  // Qt::Tool.
+  // Qt::Tool; Qt::Dialog for an owned window unless it says otherwise.
   virtual Qt::WindowType TopLevelKind() const;
   // The default erasing: fills the rectangle with the class background.
   void EraseBackground(const Rect& rect);
