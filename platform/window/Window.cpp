@@ -458,8 +458,8 @@ Window::Insets Window::NonClient() const {
   if (style_ & WS_THICKFRAME) {
     frame = GetSystemMetrics(SM_CXFRAME);
   } else if ((style_ & WS_CAPTION) == WS_DLGFRAME || (style_ & WS_CAPTION) == WS_CAPTION) {
-    frame = (style_ & WS_CAPTION) == WS_CAPTION && IsChild() ? GetSystemMetrics(SM_CXBORDER)
-                                                               : GetSystemMetrics(SM_CXDLGFRAME);
+    frame = (style_ & WS_CAPTION) == WS_CAPTION && (IsChild() || !HasModalFrame()) ? GetSystemMetrics(SM_CXBORDER)
+                                                                                   : GetSystemMetrics(SM_CXDLGFRAME);
   } else if (style_ & WS_BORDER) {
     frame = GetSystemMetrics(SM_CXBORDER);
   }

@@ -261,6 +261,9 @@ class Window : public MessageTarget {
   // The kind of Qt window a top-level window is: Qt::Window, Qt::Dialog or
   // Qt::Tool; Qt::Dialog for an owned window unless it says otherwise.
   virtual Qt::WindowType TopLevelKind() const;
+  // A dialog's caption bar sits in the thick dialog frame; any other
+  // window's caption bar has a thin border.
+  virtual bool HasModalFrame() const { return false; }
   // The default erasing: fills the rectangle with the class background.
   void EraseBackground(const Rect& rect);
 

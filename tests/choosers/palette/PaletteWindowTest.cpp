@@ -111,7 +111,6 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
   TLogoChooserWindow& w = *palette->Window();
   palette->ShowChooserPalette(true);
   const int border = platform::GetSystemMetrics(platform::SM_CXBORDER);
-  const int dlgFrame = platform::GetSystemMetrics(platform::SM_CXDLGFRAME);
   const int caption = platform::GetSystemMetrics(platform::SM_CYCAPTION);
   auto expectFrame = [&](bool captioned, const std::string& title) {
     SCOPED_TRACE(captioned ? "with a caption bar" : "without a caption bar");
@@ -121,15 +120,19 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(w.IsVisible());
     EXPECT_EQ(w.Widget()->windowTitle().toStdString(), title);
-    // The client area is what the frame leaves of the rectangle, and the
-    // image has its size.
-    const int frame = captioned ? dlgFrame : border;
+    // The client area is what the frame, a thin border with or without the
+    // caption bar, leaves of the rectangle, and the image has its size.
+    const int frame = border;
     const Rect r = w.WindowRect();
     EXPECT_EQ(w.ClientRect().Width(), r.Width() - 2 * frame);
     EXPECT_EQ(w.ClientRect().Height(), r.Height() - 2 * frame - (captioned ? caption : 0));
     EXPECT_EQ(w.Backing().Height(), w.ClientRect().Height());
   };
   expectFrame(true, w.Text());
+  // The fifteenth button, at the foot of the column, shows all but its
+  // bottom edge.
+  ASSERT_NE(w.ButtonWindow(15), nullptr);
+  EXPECT_LE(w.ButtonWindow(15)->WindowRect().bottom - w.ClientRect().bottom, 2);
   palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", true});
   platform::PumpPendingMessages();
   expectFrame(false, w.Text());
