@@ -182,6 +182,8 @@ void TMainWindow::ShowTextScreen() {
   text_->Move(TextLayoutRect(client.Width(), client.Height(), LayoutMetrics::FromSystem()));
   text_->Show(ShowCommand::ShowNormal);
   text_->BringToTop();
+  // The bar stays over the top of the command window.
+  bar_->BringToTop();
   // Behind the command window; the next layout gives it its size again.
   graphics_->FitGraphWindow(client.Width(), 0, centerGraphics, scrollGraphics, ButtonBarHeight());
 }

@@ -133,13 +133,12 @@ std::optional<std::string> WindowHost::EditText(const core::EditRequest& request
     };
     options.reportError = [L](TEditorWindow& editor, int number) { ShowEditorErrorBox(*L, editor, number); };
   }
-  // The chooser keys go to the main window's chooser entry, which the
-  // choosers provide.
+  // The chooser keys go to the main window's entry for editors, which the
+  // choosers provide: over the editor, inserting only, without picking on
+  // the graphics window.
   TMainWindow* main = &main_;
-  options.chooser = [main](TEditorWindow&, std::string_view word, bool byName) -> std::optional<std::string> {
-    ChooserAnswer answer = main->RunChooser(byName ? ChooserKey::ByName : ChooserKey::WordAtCaret, word, false);
-    if (answer.text.empty()) return std::nullopt;
-    return answer.text;
+  options.chooser = [main](TEditorWindow& editor, std::string_view word, bool byName) {
+    return main->RunEditorChooser(editor, word, byName);
   };
   return EditTextModally(main_, request.title, request.text, std::move(options));
 }

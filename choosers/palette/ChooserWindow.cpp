@@ -180,9 +180,11 @@ void TLogoChooserWindow::ShowMode(int mode) {
     Show(platform::ShowCommand::Hide);
     return;
   }
+  // The keyboard stays with the command line: the palette is raised without
+  // being activated, for the desktop would activate it after the command
+  // line once it has appeared.
   Show(platform::ShowCommand::ShowNoActivate);
-  BringToTop();
-  // The keyboard stays with the command line.
+  Raise();
   if (Window* w = AcceleratorWindow()) w->Activate();
 }
 

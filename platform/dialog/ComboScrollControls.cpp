@@ -309,7 +309,7 @@ LResult ScrollBarControl::DefaultHandler(Message& m) {
 
 void ScrollBarControl::Draw(raster::DeviceContext& dc, const raster::Brush& background) {
   const raster::Rect r = ToRaster(ClientRect());
-  dc.FillRect(r, raster::Brush::Solid(GetSysColor(COLOR_SCROLLBAR)));
+  dc.FillRect(r, background);  // the shaft
   dc.SelectPen(raster::Pen::Solid(GetSysColor(COLOR_WINDOWFRAME)));
   auto box = [&](int from, int size) {
     raster::Rect b = Vertical() ? raster::Rect{0, from, r.right, from + size} : raster::Rect{from, 0, from + size, r.bottom};
@@ -324,7 +324,6 @@ void ScrollBarControl::Draw(raster::DeviceContext& dc, const raster::Brush& back
   dc.Rectangle(r.left, r.top, r.right, r.bottom);
   auto [at, size] = Thumb();
   if (max_ > min_ && IsEnabled()) box(at, size);
-  (void)background;
 }
 
 }  // namespace kestrawn::platform

@@ -137,7 +137,9 @@ void Control::Paint(PaintContext& pc) {
   const bool windowColours = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
   dc.SetTextColor(GetSysColor(windowColours ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   dc.SetBkColor(GetSysColor(windowColours ? COLOR_WINDOW : COLOR_BTNFACE));
-  raster::Brush brush = raster::Brush::Solid(dc.BkColor());
+  // A scroll bar's shaft has a colour of its own unless the parent gives one.
+  raster::Brush brush =
+      raster::Brush::Solid(kind == CTLCOLOR_SCROLLBAR ? GetSysColor(COLOR_SCROLLBAR) : dc.BkColor());
   if (Parent() != nullptr) {
     LResult answer = Parent()->Send(WM_CTLCOLOR, reinterpret_cast<WParam>(&dc),
                                     MakeLParam(static_cast<std::uint16_t>(id_), kind));

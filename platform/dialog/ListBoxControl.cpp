@@ -50,6 +50,15 @@ void ListBoxControl::SetupWindow() {
     Parent()->Send(WM_MEASUREITEM, static_cast<WParam>(ControlId()), reinterpret_cast<LParam>(&m));
     itemHeight_ = std::max(1, m.itemHeight);
   }
+  if (!(Style() & LBS_NOINTEGRALHEIGHT)) {
+    // Only whole items: the list gives up the part of a row at its foot.
+    const int height = ClientRect().Height();
+    if (const int part = height % itemHeight_; height > itemHeight_ && part > 0) {
+      Rect r = WindowRect();
+      r.bottom -= part;
+      Move(r);
+    }
+  }
   if (columnWidth_ == 0) columnWidth_ = std::max(1, ClientRect().Width());
   UpdateScrollBar();
 }

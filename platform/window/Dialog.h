@@ -40,6 +40,7 @@ class Dialog : public Window {
 
  protected:
   Qt::WindowType TopLevelKind() const override { return Qt::Dialog; }
+  bool HasModalFrame() const override { return true; }
   WindowClass GetWindowClass() const override;
 
  private:

@@ -458,8 +458,8 @@ Window::Insets Window::NonClient() const {
   if (style_ & WS_THICKFRAME) {
     frame = GetSystemMetrics(SM_CXFRAME);
   } else if ((style_ & WS_CAPTION) == WS_DLGFRAME || (style_ & WS_CAPTION) == WS_CAPTION) {
-    frame = (style_ & WS_CAPTION) == WS_CAPTION && IsChild() ? GetSystemMetrics(SM_CXBORDER)
-                                                               : GetSystemMetrics(SM_CXDLGFRAME);
+    frame = (style_ & WS_CAPTION) == WS_CAPTION && (IsChild() || !HasModalFrame()) ? GetSystemMetrics(SM_CXBORDER)
+                                                                                   : GetSystemMetrics(SM_CXDLGFRAME);
   } else if (style_ & WS_BORDER) {
     frame = GetSystemMetrics(SM_CXBORDER);
   }
@@ -632,7 +632,10 @@ bool Window::Create() {
   return true;
 }
 
-Qt::WindowType Window::TopLevelKind() const { return Qt::Window; }
+// An owned window stays above its owner; the desktop keeps only windows of
+// the kinds that belong to another (dialogs, tools) above it, and is told
+// of the owner only for those.
+Qt::WindowType Window::TopLevelKind() const { return parent_ != nullptr ? Qt::Dialog : Qt::Window; }
 
 void Window::SetupWindow() {
   std::vector<Window*> children = children_;  // creating may add children
@@ -774,6 +777,10 @@ void Window::BringToTop() {
   if (widget_ == nullptr) return;
   widget_->raise();
   if (!IsChild()) widget_->activateWindow();
+}
+
+void Window::Raise() {
+  if (widget_ != nullptr) widget_->raise();
 }
 
 void Window::SetFocus() {

@@ -180,6 +180,8 @@ class Window : public MessageTarget {
   void Enable(bool enable);
   bool IsEnabled() const { return enabled_; }
   void BringToTop();
+  // Above the windows beside it, leaving the active window as it is.
+  void Raise();
   void SetFocus();
   void Activate();
   void SetCapture();
@@ -257,8 +259,11 @@ class Window : public MessageTarget {
   // frame leaves inside the window's rectangle.
   void FrameChanged();
   // The kind of Qt window a top-level window is: Qt::Window, Qt::Dialog or
-  // Qt::Tool.
+  // Qt::Tool; Qt::Dialog for an owned window unless it says otherwise.
   virtual Qt::WindowType TopLevelKind() const;
+  // A dialog's caption bar sits in the thick dialog frame; any other
+  // window's caption bar has a thin border.
+  virtual bool HasModalFrame() const { return false; }
   // The default erasing: fills the rectangle with the class background.
   void EraseBackground(const Rect& rect);
 

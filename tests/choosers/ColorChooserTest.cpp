@@ -142,6 +142,28 @@ TEST_F(ColorChooserTest, ABarShowsAStandardColourByItsIndexAndAnyOtherAsAList) {
   EXPECT_EQ(r.text, "[0 190 0]\r");
 }
 
+// The three bars' shafts are dark red, dark green and dark blue.
+TEST_F(ColorChooserTest, TheBarsShowTheirColours) {
+  DialogScript script([&](platform::TemplateDialog& d) {
+    auto& c = dynamic_cast<TColorChooser&>(d);
+    d.SetDlgItemText(kEdit, "0");
+    platform::PumpPendingMessages();
+    const int standard[] = {4, 2, 1};
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const QImage& image = c.Bar(i)->Backing().Image();
+      ASSERT_FALSE(image.isNull());
+      // Past the thumb, which stands at the left, and before the right arrow.
+      const QRgb shaft = image.pixel(image.width() * 3 / 4, image.height() / 2);
+      EXPECT_EQ((std::array<int, 3>{qRed(shaft), qGreen(shaft), qBlue(shaft)}),
+                Bytes(raster::StandardColor(standard[i])));
+    }
+    d.PressButton(kCancelButton);
+  });
+  ChooserRequest r = LineRequest(166);
+  Dispatch().RunChooser(r);
+}
+
 TEST_F(ColorChooserTest, ANumberAbove15LeavesTheColourAsItWas) {
   DialogScript script([&](platform::TemplateDialog& d) {
     auto& c = dynamic_cast<TColorChooser&>(d);

@@ -290,6 +290,39 @@ TEST_F(DialogEngineTest, OwnerDrawnListsAskTheOwnerToMeasureDrawAndFree) {
   EXPECT_EQ(dialog->deleted.back(), 77u) << "a list destroyed with its dialog frees its items";
 }
 
+// A list box shows whole items only: it gives up the part of a row at its
+// foot unless its style asks it to keep the height it was given.
+TEST_F(DialogEngineTest, ListsShrinkToWholeItemsUnlessTheyKeepTheirHeight) {
+  DialogTemplate t;
+  t.name = "LISTS";
+  t.cx = 200;
+  t.cy = 120;
+  const int heights[] = {37, 40, 43, 61};
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t style = LBS_NOTIFY | WS_BORDER | WS_VSCROLL;
+    t.controls.push_back({100 + i, ControlKind::ListBox, style, 5 + 45 * i, 5, 40, heights[i], {}, false});
+    t.controls.push_back(
+        {200 + i, ControlKind::ListBox, style | LBS_NOINTEGRALHEIGHT, 5 + 45 * i, 5, 40, heights[i], {}, false});
+  }
+  TemplateDialog lists(nullptr, t);
+  ASSERT_TRUE(lists.Create());
+  int shrunk = 0;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(heights[i]);
+    auto* whole = lists.ItemAs<ListBoxControl>(100 + i);
+    auto* kept = lists.ItemAs<ListBoxControl>(200 + i);
+    const int item = whole->ItemHeight();
+    const int given = kept->ClientRect().Height();
+    ASSERT_GT(given, item);
+    EXPECT_EQ(whole->ClientRect().Height(), given - given % item);
+    EXPECT_EQ(whole->WindowRect().top, kept->WindowRect().top);
+    EXPECT_EQ(whole->WindowRect().Width(), kept->WindowRect().Width());
+    shrunk += given % item != 0;
+  }
+  EXPECT_GT(shrunk, 0) << "some of the heights are no whole number of rows";
+  lists.Destroy();
+}
+
 TEST_F(DialogEngineTest, TheDialogsBrushPaintsItsBackgroundAndStatics) {
   dialog->SetDlgItemText(10, "Label");
   dialog->Invalidate();

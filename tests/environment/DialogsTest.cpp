@@ -398,6 +398,25 @@ TEST_F(DialogsTest, TheEnteredLinesDialogCopiesDeletesAndWritesBack) {
   EXPECT_EQ(log.Text(), "");
 }
 
+// Every button of the dialog shows its whole text.
+TEST_F(DialogsTest, TheEnteredLinesButtonsShowTheirWholeTexts) {
+  DialogHook hook([&](TemplateDialog& d) {
+    for (int id : {IDOK, IDCANCEL, 101, 103, 102}) {
+      SCOPED_TRACE(id);
+      auto* button = d.ItemAs<Control>(id);
+      ASSERT_NE(button, nullptr);
+      std::string text = d.GetDlgItemText(id);
+      std::erase(text, '&');
+      ASSERT_FALSE(text.empty());
+      // Within the bevels on either side.
+      EXPECT_LE(button->ControlFont().TextExtent(text).cx, button->ClientRect().Width() - 4) << text;
+    }
+    ClickItem(d, IDCANCEL);
+  });
+  main->Send(WM_COMMAND, cmEnteredLines);
+  EXPECT_EQ(hook.opened, 1);
+}
+
 // ---- stepping ----
 
 TEST_F(DialogsTest, SteppingShowsEachStepAndItsButtonsStopGoOnOrEndStepping) {

@@ -168,6 +168,24 @@ TEST_F(MainWindowTest, LayoutsGiveTheDocumentedRectangles) {
   EXPECT_EQ(main->TextWindow().WindowRect(), (Rect{-4, 398, 804, 556}));
 }
 
+// The command window filling the client area lies under the button bar,
+// whose buttons stay in reach; the split layout keeps the bar above too.
+TEST_F(MainWindowTest, TheButtonBarStaysOverTheTextScreen) {
+  auto barAboveText = [&] {
+    const QObjectList stack = main->Widget()->children();  // bottom to top
+    const auto bar = stack.indexOf(main->ButtonBar().Widget());
+    const auto text = stack.indexOf(main->TextWindow().Widget());
+    return bar >= 0 && text >= 0 && bar > text;
+  };
+  main->Send(WM_COMMAND, cmTextScreen);
+  EXPECT_TRUE(main->ButtonBar().IsVisible());
+  EXPECT_TRUE(barAboveText());
+  EXPECT_EQ(main->ButtonBar().WindowRect().top, -1);
+  main->Send(WM_COMMAND, cmSplitScreen);
+  main->Send(WM_COMMAND, cmTextScreen);
+  EXPECT_TRUE(barAboveText());
+}
+
 TEST_F(MainWindowTest, TheWindowCanBeDraggedUpTo32767PixelsEachWay) {
   // The desktop is told the limit of its own part, the window less the
   // sizing frame of 4 and the caption of 20.

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <QWindow>
 #include <stdexcept>
 
 #include "MenuFixture.h"
@@ -249,6 +251,26 @@ TEST_F(WindowTest, TheToolWindowsSystemMenuLosesMoveWhileOpenAndTheModelDecidesT
   EXPECT_FALSE(palette.Widget()->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(palette.Widget()->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_TRUE(palette.IsVisible()) << "new window flags do not hide the window";
+}
+
+// An owned window, overlapped or pop-up, stays above its owner: the
+// desktop hears of the owner only for windows of the kinds that belong to
+// another, so an owned window is of such a kind; a window of its own is not.
+TEST_F(WindowTest, OwnedWindowsAreOfAKindTheDesktopKeepsAboveTheirOwner) {
+  PlainWindow main(nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, Rect::FromSize(0, 0, 300, 200));
+  ASSERT_TRUE(main.Create());
+  EXPECT_EQ(main.Widget()->windowType(), Qt::Window);
+  for (std::uint32_t style : {WS_OVERLAPPEDWINDOW | WS_VISIBLE, WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE}) {
+    SCOPED_TRACE(style);
+    PlainWindow owned(&main, "owned", style, Rect::FromSize(10, 10, 100, 80));
+    ASSERT_TRUE(owned.Create());
+    EXPECT_NE(owned.Widget()->windowType(), Qt::Window);
+    EXPECT_EQ(owned.Widget()->windowHandle()->transientParent(), main.Widget()->windowHandle());
+    // The frame keeps the buttons the style asks for.
+    const bool boxes = (style & WS_MAXIMIZEBOX) != 0;
+    EXPECT_EQ(static_cast<bool>(owned.Widget()->windowFlags() & Qt::WindowMaximizeButtonHint), boxes);
+    owned.Destroy();
+  }
 }
 
 TEST_F(WindowTest, TheDisablingRequestDisablesExactlyTheVisibleEnabledPopupsAndTheyComeBack) {

@@ -3,6 +3,7 @@
 // use, closing only hides, and picture buttons show their faces.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QWidget>
 
 #include "choosers/palette/ChooserPalette.h"
@@ -110,7 +111,6 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
   TLogoChooserWindow& w = *palette->Window();
   palette->ShowChooserPalette(true);
   const int border = platform::GetSystemMetrics(platform::SM_CXBORDER);
-  const int dlgFrame = platform::GetSystemMetrics(platform::SM_CXDLGFRAME);
   const int caption = platform::GetSystemMetrics(platform::SM_CYCAPTION);
   auto expectFrame = [&](bool captioned, const std::string& title) {
     SCOPED_TRACE(captioned ? "with a caption bar" : "without a caption bar");
@@ -120,15 +120,19 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(w.IsVisible());
     EXPECT_EQ(w.Widget()->windowTitle().toStdString(), title);
-    // The client area is what the frame leaves of the rectangle, and the
-    // image has its size.
-    const int frame = captioned ? dlgFrame : border;
+    // The client area is what the frame, a thin border with or without the
+    // caption bar, leaves of the rectangle, and the image has its size.
+    const int frame = border;
     const Rect r = w.WindowRect();
     EXPECT_EQ(w.ClientRect().Width(), r.Width() - 2 * frame);
     EXPECT_EQ(w.ClientRect().Height(), r.Height() - 2 * frame - (captioned ? caption : 0));
     EXPECT_EQ(w.Backing().Height(), w.ClientRect().Height());
   };
   expectFrame(true, w.Text());
+  // The fifteenth button, at the foot of the column, shows all but its
+  // bottom edge.
+  ASSERT_NE(w.ButtonWindow(15), nullptr);
+  EXPECT_LE(w.ButtonWindow(15)->WindowRect().bottom - w.ClientRect().bottom, 2);
   palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", true});
   platform::PumpPendingMessages();
   expectFrame(false, w.Text());
@@ -140,6 +144,33 @@ TEST_F(PaletteWindowTest, TheCaptionBarComesAndGoesWithTheFrame) {
   // No caption given: the frame stays as it is.
   palette->SetChooserPaletteGeometry(core::WindowGeometry{100, 120, 300, 200, "", false});
   expectFrame(true, "Tools");
+}
+
+// Showing the palette leaves the keyboard with the command line: the
+// palette never asks to be the active window, for a desktop that grants
+// that only once the window has appeared would take the keyboard from the
+// command line after it had been given back.
+TEST_F(PaletteWindowTest, ShowingThePaletteNeverActivatesIt) {
+  struct Activations : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      count += e->type() == QEvent::WindowActivate;
+      return false;
+    }
+  } activations;
+  palette->ShowChooserPalette(true);
+  platform::PumpPendingMessages();
+  main->Activate();
+  platform::PumpPendingMessages();
+  // (The offscreen desktop activates every window it shows, so the raise is
+  // what tells.)
+  palette->Window()->Widget()->installEventFilter(&activations);
+  palette->Window()->ShowMode(3);  // raised after a change of layout
+  platform::PumpPendingMessages();
+  EXPECT_TRUE(palette->Window()->IsVisible());
+  EXPECT_EQ(activations.count, 0);
+  EXPECT_EQ(platform::Window::Active(), main.get());
+  palette->Window()->Widget()->removeEventFilter(&activations);
 }
 
 TEST_F(PaletteWindowTest, ClosingThroughTheSystemMenuOnlyHides) {

@@ -76,5 +76,49 @@ TEST_F(EditProcedureTest, TheTextLeftInTheEditWindowIsDefinedWhenItCloses) {
   EXPECT_TRUE(unchanged);
 }
 
+// The chooser key in the edit window asks the editors' chooser entry, over
+// the edit window, for the word before the caret, and inserts its answer;
+// the command line's entry is not asked.
+TEST_F(EditProcedureTest, TheChooserKeyAsksTheEditorsChooser) {
+  std::vector<std::string> asked;
+  bool overTheEditor = false;
+  main->SetEditorChooserEntry([&](Window& editor, std::string_view word, bool byName) -> std::optional<std::string> {
+    asked.push_back(std::string(word) + (byName ? " by name" : ""));
+    overTheEditor = &editor == EditWindow();
+    return "5";
+  });
+  int lineAsked = 0;
+  // (Enter on a lone word, as bye, asks it too and goes on.)
+  main->SetChooserEntry([&](ChooserKey key, std::string_view, bool) {
+    if (key != ChooserKey::LineWord) ++lineAsked;
+    return ChooserAnswer{key == ChooserKey::LineWord, {}};
+  });
+  std::string text;
+  host->steps.push_back([&] { testing::TypeText(*main, "edit \"sq\r"); });
+  host->steps.push_back([&] {
+    TEditWindow* e = EditWindow();
+    ASSERT_NE(e, nullptr);
+    platform::testing::TypeKey(*e, Qt::Key_End);
+    testing::TypeText(*e, "\rsetpc");
+    PumpPendingMessages();
+    e->Send(WM_COMMAND, cmEditChooser);
+    text = e->WholeText();
+    e->Post(WM_SYSCOMMAND, SC_CLOSE);
+  });
+  host->steps.push_back([&] {
+    SetDialogTestHook([](Dialog& d) { platform::testing::ClickItem(static_cast<TemplateDialog&>(d), IDNO); });
+    testing::TypeText(*main, "bye\r");
+  });
+  const int code = RunLoop();
+  SetDialogTestHook({});
+  main->SetEditorChooserEntry({});
+  main->SetChooserEntry({});
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(asked, (std::vector<std::string>{"setpc"}));
+  EXPECT_TRUE(overTheEditor);
+  EXPECT_EQ(lineAsked, 0);
+  EXPECT_NE(text.find("setpc 5"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace kestrawn::environment
