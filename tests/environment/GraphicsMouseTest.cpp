@@ -529,6 +529,28 @@ TEST_F(GraphicsMouseTest, TheBoxEditorsOwnKeysUndoAndClose) {
   app.reset();
 }
 
+// The editor opens on the box's text, its first line at the top, not on the
+// empty line after it.
+TEST_F(GraphicsMouseTest, TheBoxEditorOpensOnItsFirstLine) {
+  testing::Probe looker;
+  int tries = 0;
+  int top = -1, caret = -1;
+  looker.action = [&] {
+    TBoxEditWindow* editor = OpenBoxEditor(looker, tries);
+    if (editor == nullptr) return;
+    // A desktop may give the window less room at first, then its size.
+    const Rect placed = editor->WindowRect();
+    editor->Move(Rect::FromSize(placed.left, placed.top, placed.Width(), 4));
+    editor->Move(placed);
+    top = editor->TopRow();
+    caret = editor->CaretRow();
+    editor->Send(WM_CHAR, 27, 1);
+  };
+  EditABox(looker);
+  EXPECT_EQ(top, 0);
+  EXPECT_EQ(caret, 0);
+}
+
 // A box edited during a run stays in sight: the run indicator neither
 // comes for it nor hides it.
 TEST_F(GraphicsMouseTest, TheRunIndicatorLeavesAnOpenBoxEditorInSight) {
