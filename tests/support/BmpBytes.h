@@ -17,18 +17,26 @@ inline void Le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Le16(out, v >> 16);
 }
 
+// The file and information headers of a bitmap of [w] x [h] at [bits] a
+// pixel, [row] bytes a row, with [colours] table entries to follow.
+inline std::vector<std::uint8_t> BmpHeaders(int w, int h, int bits, int row, int colours) {
+  const std::uint32_t offset = 54 + 4 * colours;
+  std::vector<std::uint8_t> out = {'B', 'M'};
+  Le32(out, std::uint32_t(offset + row * h));
+  Le32(out, 0);
+  Le32(out, offset);
+  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
+  Le16(out, 1);
+  Le16(out, std::uint16_t(bits));
+  for (int i = 0; i < 6; ++i) Le32(out, 0);
+  return out;
+}
+
 // A 24-bit bitmap file of [w] x [h] whose pixel (x, y) is colour(x, y), a
 // colour reference (red in the low byte).
 inline std::vector<std::uint8_t> Bmp24(int w, int h, const std::function<std::uint32_t(int, int)>& colour) {
   const int row = (w * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  Le32(out, std::uint32_t(54 + row * h));
-  Le32(out, 0);
-  Le32(out, 54);
-  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
-  Le16(out, 1);
-  Le16(out, 24);
-  for (int i = 0; i < 6; ++i) Le32(out, 0);
+  std::vector<std::uint8_t> out = BmpHeaders(w, h, 24, row, 0);
   for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t c = colour(x, y);
@@ -44,14 +52,7 @@ inline std::vector<std::uint8_t> Bmp24(int w, int h, const std::function<std::ui
 // A 1-bit bitmap file, pixel (x, y) set when bit(x, y).
 inline std::vector<std::uint8_t> Bmp1(int w, int h, const std::function<bool(int, int)>& bit) {
   const int row = (w + 31) / 32 * 4;
-  std::vector<std::uint8_t> out = {'B', 'M'};
-  Le32(out, std::uint32_t(62 + row * h));
-  Le32(out, 0);
-  Le32(out, 62);
-  for (std::uint32_t v : {40u, std::uint32_t(w), std::uint32_t(h)}) Le32(out, v);
-  Le16(out, 1);
-  Le16(out, 1);
-  for (int i = 0; i < 6; ++i) Le32(out, 0);
+  std::vector<std::uint8_t> out = BmpHeaders(w, h, 1, row, 2);
   Le32(out, 0);
   Le32(out, 0xFFFFFF);
   for (int y = h - 1; y >= 0; --y) {
