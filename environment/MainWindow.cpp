@@ -133,6 +133,7 @@ void TMainWindow::SetupWindow() {
   SetMenu(mainMenu_.get());
   TOwnerWindow::SetupWindow();
   text_->BringToTop();
+  if (raiseChooserPalette_) raiseChooserPalette_();
   if (parts_.placement) {
     Move(*parts_.placement);
     Show(ShowCommand::ShowNormal);
@@ -169,6 +170,7 @@ void TMainWindow::ShowSplitScreen() {
   text_->Move(p.text);
   text_->Show(ShowCommand::ShowNormal);
   graphics_->FitGraphWindow(p.graphicsWidth, p.graphicsHeight, centerGraphics, scrollGraphics, ButtonBarHeight());
+  if (raiseChooserPalette_) raiseChooserPalette_();
 }
 
 void TMainWindow::ShowTextScreen() {
@@ -186,6 +188,7 @@ void TMainWindow::ShowTextScreen() {
   bar_->BringToTop();
   // Behind the command window; the next layout gives it its size again.
   graphics_->FitGraphWindow(client.Width(), 0, centerGraphics, scrollGraphics, ButtonBarHeight());
+  if (raiseChooserPalette_) raiseChooserPalette_();
 }
 
 void TMainWindow::ShowGraphicScreen() {

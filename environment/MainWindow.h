@@ -239,6 +239,9 @@ class TMainWindow : public platform::TOwnerWindow {
   // The palette command (F10 while idle) shows or hides the chooser
   // palette; its item stays greyed until the palette plugs in.
   void SetChooserPaletteCommand(std::function<void()> toggle) { chooserPalette_ = std::move(toggle); }
+  // Brings a shown chooser palette back to the top after the window's
+  // set-up and the split and text layouts.
+  void SetChooserPaletteRaise(std::function<void()> raise) { raiseChooserPalette_ = std::move(raise); }
   // The editor's chooser keys: the chooser of [word] over [editor], or with
   // [byName] the popup menu of choosers; the text to insert, or nullopt
   // when it was cancelled or no choosers are plugged in (then it beeps).
@@ -368,6 +371,7 @@ class TMainWindow : public platform::TOwnerWindow {
   std::function<bool()> notePlaying_;
   ChooserEntry chooserEntry_;
   std::function<void()> chooserPalette_;
+  std::function<void()> raiseChooserPalette_;
   EditorChooserEntry editorChooserEntry_;
   std::function<void(std::uint16_t)> mciNotify_;
   std::optional<raster::ColorRef> backgroundBrush_;

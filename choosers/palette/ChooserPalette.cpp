@@ -72,6 +72,10 @@ void ChooserPalette::Toggle() {
   if (TLogoChooserWindow* w = Window()) w->ShowMode(2);
 }
 
+void ChooserPalette::Raise() {
+  if (TLogoChooserWindow* w = Window(); w != nullptr && w->Shown()) w->ShowMode(3);
+}
+
 void ChooserPalette::Rebuild() {
   if (main_.Closing()) return;
   const bool shown = ChooserPaletteShown();
@@ -113,6 +117,7 @@ std::unique_ptr<ChooserPalette> InstallChooserPalette(core::Interp& L, environme
   auto palette = std::make_unique<ChooserPalette>(L, main, std::move(font));
   ChooserPalette* p = palette.get();
   main.SetChooserPaletteCommand([p] { p->Toggle(); });
+  main.SetChooserPaletteRaise([p] { p->Raise(); });
   L.workspace.hooks.recreateChooserWindow = [p](core::Interp&) { p->Reset(); };
   return palette;
 }

@@ -35,6 +35,9 @@ class ChooserPalette final : public core::ChooserPaletteService {
   void CreateChooserWindow();
   // The main window's palette command.
   void Toggle();
+  // Shows a shown palette again at the top (after the main window's layout
+  // changes).
+  void Raise();
   // The window back at its default place, with the buttons it had.
   void Rebuild();
   // A workspace reset: every button empty, a new window.

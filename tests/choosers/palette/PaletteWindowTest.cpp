@@ -173,6 +173,24 @@ TEST_F(PaletteWindowTest, ShowingThePaletteNeverActivatesIt) {
   palette->Window()->Widget()->removeEventFilter(&activations);
 }
 
+// The split and text layouts bring a shown palette back to the top, shown
+// again wherever it had gone; a hidden one stays hidden.
+TEST_F(PaletteWindowTest, LayoutChangesRaiseAShownPalette) {
+  palette->ShowChooserPalette(true);
+  platform::PumpPendingMessages();
+  for (auto layout : {&environment::TMainWindow::ShowTextScreen, &environment::TMainWindow::ShowSplitScreen}) {
+    palette->Window()->Show(platform::ShowCommand::Hide);  // as if the desktop had put it away
+    ASSERT_FALSE(palette->Window()->IsVisible());
+    (main.get()->*layout)();
+    platform::PumpPendingMessages();
+    EXPECT_TRUE(palette->Window()->IsVisible());
+  }
+  palette->ShowChooserPalette(false);
+  main->ShowTextScreen();
+  platform::PumpPendingMessages();
+  EXPECT_FALSE(palette->Window()->IsVisible());
+}
+
 TEST_F(PaletteWindowTest, ClosingThroughTheSystemMenuOnlyHides) {
   palette->ShowChooserPalette(true);
   EXPECT_TRUE(palette->Window()->IsVisible());
