@@ -320,6 +320,9 @@ class TMainWindow : public platform::TOwnerWindow {
   void EnableCommands(platform::Menu& menu);
   void ScreenSizesCommand();
   void OpenPictureCommand();
+  // The picture [name] into the canvas, as open picture and paste do; a
+  // failure is error 538 with [shown], reported in a box.
+  void LoadPictureCommand(const std::string& name, const std::string& shown);
   void CopyPictureCommand();
   void PastePictureCommand();
   void DirectoryCommand();

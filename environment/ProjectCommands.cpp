@@ -97,14 +97,15 @@ void TMainWindow::OpenPictureCommand() {
     }
   }
   if (!L_->workspace.options.keepPalette) graphics::ResetPalette(*L_, true);
+  LoadPictureCommand(name.front() == '#' ? name : core::OsFileName(name),
+                     RelativeTo(file, project ? L_->files.projectPath : L_->files.screenPath));
+}
+
+void TMainWindow::LoadPictureCommand(const std::string& name, const std::string& shown) {
   graphics::BeginTurtleBatch(*L_);
-  const bool done = graphics::LoadScreenFile(*L_, 0, 0, 0, 0, name.front() == '#' ? name : core::OsFileName(name),
-                                             raster::kBlack, false);
+  const bool done = graphics::LoadScreenFile(*L_, 0, 0, 0, 0, name, raster::kBlack, false);
   graphics::AbandonTurtleBatch(*L_);
-  if (!done) {
-    const std::string shown = RelativeTo(file, project ? L_->files.projectPath : L_->files.screenPath);
-    core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, shown));
-  }
+  if (!done) core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, shown));
   graphics::RedrawAllTurtles(*L_);
   L_->workspace.environmentModified = true;
   core::ReportErrorInBox(*L_, 0, core::TitleKind::Loading, kOpenPictureTopic);
@@ -125,13 +126,7 @@ void TMainWindow::CopyPictureCommand() {
 void TMainWindow::PastePictureCommand() {
   if (L_->errors.code != 0 || graphics::BatchOpen(*L_)) return;
   const std::string word = core::FetchText(*L_, core::kTextClipboardWord);
-  graphics::BeginTurtleBatch(*L_);
-  const bool done = graphics::LoadScreenFile(*L_, 0, 0, 0, 0, word, raster::kBlack, false);
-  graphics::AbandonTurtleBatch(*L_);
-  if (!done) core::SetError(*L_, kErrOpenPicture, core::MakeTextWord(*L_, word));
-  graphics::RedrawAllTurtles(*L_);
-  L_->workspace.environmentModified = true;
-  core::ReportErrorInBox(*L_, 0, core::TitleKind::Loading, kOpenPictureTopic);
+  LoadPictureCommand(word, word);
 }
 
 void TMainWindow::DirectoryCommand() {
