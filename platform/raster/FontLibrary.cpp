@@ -245,7 +245,7 @@ std::optional<Font> FontLibrary::CreateFont(const LogFont& request) const {
   impl->face = reportedFace;
   impl->slant = request.italic && raw.style() == QFont::StyleNormal ? kSyntheticSlant : 0;
   impl->raw = raw;
-  impl->gridFitted = !machine && family == kMonoFamily;
+  impl->gridFitted = !machine;
   return Font(std::move(impl));
 }
 

@@ -372,6 +372,25 @@ TEST_F(Text, FamiliesAreEnumeratedAndFound) {
   EXPECT_FALSE(fonts.HasFamily(""));
 }
 
+// At the dialogs' sizes every printable character of the proportional face
+// keeps its strokes: a hyphen thinner than a pixel still leaves a row of ink,
+// so a negative number in an edit shows its minus sign.
+TEST_F(Text, EveryCharacterOfTheDialogFaceAtSmallSizesLeavesInk) {
+  for (int points : {8, 9, 10}) {
+    LogFont log;
+    log.height = -((points * 96 + 36) / 72);
+    log.pitchAndFamily = kVariablePitch | kFamilySwiss;
+    log.faceName = "DejaVu Sans";
+    const Font font = Make(log);
+    std::string empty;
+    for (char c = '!'; c <= '~'; ++c) {
+      auto bitmap = Draw(font, 2 * font.Metrics().maxCharWidth, font.Metrics().height, 2, 0, std::string_view(&c, 1));
+      if (CountPixels(*bitmap, kBlack) == 0) empty += c;
+    }
+    EXPECT_EQ(empty, "") << "characters without ink at " << points << " points";
+  }
+}
+
 TEST_F(Text, PointsBecomePixelsAt96PerInch) {
   EXPECT_EQ(PointsToPixels(12), 16);
   EXPECT_EQ(PointsToPixels(10), 13);

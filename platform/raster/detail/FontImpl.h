@@ -22,8 +22,9 @@ struct Font::Impl {
   TextMetrics metrics;
   std::array<int, 256> advances{};
   std::array<quint32, 256> glyphs{};
-  // The bundled fixed face is fitted to the pixel grid, so that every
-  // stem of it is equally thick; each glyph is fitted when first drawn.
+  // The bundled faces are fitted to the pixel grid, so that every stem of
+  // one is equally thick and no thin stroke falls between the pixel
+  // centres; each glyph is fitted when first drawn.
   bool gridFitted = false;
   mutable std::array<QPainterPath, 256> fittedGlyphs;
   mutable std::array<bool, 256> fittedMade{};
